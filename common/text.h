@@ -1,0 +1,53 @@
+// The two fonts and the text routines: "font24.2kf" (two-layer proportional glyphs) and
+// "e14x8.fon" (8x14, one colour). Texts are NUL-terminated Mazovia byte strings.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/variant.h"
+#include "platform/far_pointer.h"
+
+inline constexpr std::size_t kFont2kSize = 27180;
+inline constexpr std::size_t kFontmSize = 3584;
+
+extern std::uint8_t font_2k[kFont2kSize];
+extern std::uint8_t fontm[kFontmSize];
+
+// Loads the fonts as the program does; a missing, short or broken file stops the
+// program (pc::DataFileError naming it).
+void wczytanie_fontu();
+
+// Draws one two-layer glyph record at byte `dest` of segment 0xA000 with `shift` 0-7.
+void rysuj_znak_2k(const std::uint8_t* glyph, std::uint16_t dest, std::uint8_t shift,
+                   std::uint8_t colour1, std::uint8_t colour2);
+void pisz_2k(int x, int y, const char* text, int spacing, std::uint8_t colour1,
+             std::uint8_t colour2);
+// One 8x14 character / a string of them, in the colour of the last tryb3.
+void font(int col, int row, std::uint8_t c);
+void napis(int col, int row, const char* text);
+
+// Checks a font24.2kf image: every character the programs write has a record inside the
+// first `size` bytes; returns an empty string or what is wrong.
+const char* check_font_2k(const std::uint8_t* image, std::size_t size);
+
+#if defined(PC_VARIANT_CRATES)
+void znaczek();
+#endif
+
+#if defined(PC_VARIANT_SHOOTER)
+// The second copy of "font24.2kf", loaded whole at start-up (far heap).
+extern pc::FarPtr font_2k_copy;
+extern std::uint16_t font_2k_copy_size;
+// The emblem read with the title screen's fonts; nothing draws it.
+extern std::uint8_t znaczek_bin[512];
+// pisz_2k over the first copy, with the speaker blip after every character.
+void pisz_2k_dzwiek(int x, int y, const char* text, int spacing, std::uint8_t colour1,
+                    std::uint8_t colour2);
+// pisz_2k with the glyphs of the second copy.
+void pisz_2k_gry(int x, int y, const char* text, int spacing, std::uint8_t colour1,
+                 std::uint8_t colour2);
+void pisz_2k_opcji(int x, int y, const char* text, std::uint8_t colour1, std::uint8_t colour2);
+// The glyph record of `c` in the second copy (nullptr when it is unusable).
+const std::uint8_t* glyph_gry(std::uint8_t c);
+#endif

@@ -1,0 +1,75 @@
+// The DOS services the programs use: interrupt vectors (functions 25h/35h), read-only
+// file handles in the emulated current directory with DOS's case-insensitive names
+// (functions 3Dh, 3Fh, 42h, 3Eh) and the directory search of functions 4Eh/4Fh.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/far_pointer.h"
+
+namespace pc {
+
+class Machine;
+using Isr = void (*)();
+
+// The search record of findfirst/findnext.
+struct FindRecord {
+    char name[13] = {};
+    std::uint32_t size = 0;
+    std::uint8_t attrib = 0;
+    // Where the search stands.
+    std::vector<std::string> matches;
+    std::size_t next = 0;
+    std::vector<std::uint32_t> sizes;
+};
+
+class Dos {
+public:
+    static constexpr int kMaxHandles = 20;
+    enum Seek { kSet = 0, kCur = 1, kEnd = 2 };
+
+    explicit Dos(Machine& m);
+
+    Isr get_vector(int n);
+    void set_vector(int n, Isr handler);
+
+    // Returns a handle (5 or more) or -1 when the file does not exist.
+    int open(const std::string& path);
+    // Reads into host memory / into emulated memory; returns the byte count, -1 on a bad handle.
+    int read(int handle, std::span<std::uint8_t> buffer);
+    int read_far(int handle, FarPtr buffer, std::uint16_t count);
+    // Returns the new position, -1 on error.
+    std::int32_t seek(int handle, std::int32_t offset, Seek whence);
+    std::int32_t length(int handle);
+    int close(int handle);
+
+    // 0 when a file matches, -1 otherwise. Files whose names do not fit 8.3 are not seen.
+    int find_first(const std::string& pattern, FindRecord& record);
+    int find_next(FindRecord& record);
+
+    // The host path a DOS path names, resolved case-insensitively; empty if none exists.
+    std::filesystem::path resolve(const std::string& path) const;
+
+private:
+    struct OpenFile {
+        std::ifstream stream;
+        std::int32_t size = 0;
+        std::int32_t position = 0;
+    };
+    OpenFile* file(int handle);
+
+    Machine& m_;
+    std::filesystem::path cwd_;
+    std::vector<std::unique_ptr<OpenFile>> files_;
+};
+
+// DOS wildcard match of a file name against "*.WAV"-style patterns, case-insensitive.
+bool dos_name_matches(const std::string& pattern, const std::string& name);
+
+}  // namespace pc

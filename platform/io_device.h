@@ -1,0 +1,22 @@
+// A device on the I/O bus: the machine routes each port it claims to it.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+class IoDevice {
+public:
+    virtual ~IoDevice() = default;
+    virtual std::uint8_t in(std::uint16_t port) = 0;
+    virtual void out(std::uint16_t port, std::uint8_t value) = 0;
+};
+
+// The line a device raises towards the interrupt controllers.
+class InterruptLine {
+public:
+    virtual ~InterruptLine() = default;
+    virtual void raise(int line) = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,247 @@
+#include "platform/machine.h"
+
+#include <stdexcept>
+
+#include "platform/audio_devices.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/keyboard_controller.h"
+#include "platform/pit8253.h"
+#include "platform/runtime.h"
+#include "platform/system_port_b.h"
+#include "platform/vga.h"
+
+namespace pc {
+
+namespace {
+
+Machine* g_machine = nullptr;
+
+// Start of display line n of mode 0x12 (31 468.75 lines a second, line 0 at t = 0): the
+// first picosecond of the line.
+Time line_time(std::int64_t n) {
+    return static_cast<Time>((static_cast<__int128>(n) * 4 * kSecond + 125874) / 125875);
+}
+std::int64_t line_at(Time t) {
+    return static_cast<std::int64_t>(static_cast<__int128>(t) * 125875 / (4 * kSecond));
+}
+constexpr std::int64_t kLinesPerFrame = 525;
+constexpr std::int64_t kRetraceLine = 490;
+constexpr std::int64_t kRetraceLines = 2;
+
+// The next time bit 3 of the input status register changes.
+Time next_retrace_edge(Time t) {
+    const std::int64_t line = line_at(t);
+    const std::int64_t frame = line / kLinesPerFrame;
+    const std::int64_t in_frame = line % kLinesPerFrame;
+    const std::int64_t base = frame * kLinesPerFrame;
+    if (in_frame < kRetraceLine) return line_time(base + kRetraceLine);
+    if (in_frame < kRetraceLine + kRetraceLines)
+        return line_time(base + kRetraceLine + kRetraceLines);
+    return line_time(base + kLinesPerFrame + kRetraceLine);
+}
+
+// Ports 0x20/0x21 and 0xA0/0xA1.
+class PicPorts : public IoDevice {
+public:
+    explicit PicPorts(Pic8259Pair& pic) : pic_(pic) {}
+    std::uint8_t in(std::uint16_t port) override { return pic_.read(port); }
+    void out(std::uint16_t port, std::uint8_t v) override { pic_.write(port, v); }
+
+private:
+    Pic8259Pair& pic_;
+};
+
+// Port 0x60, the keyboard controller's output buffer.
+class KeyboardDataPort : public IoDevice {
+public:
+    explicit KeyboardDataPort(KeyboardController& k) : k_(k) {}
+    std::uint8_t in(std::uint16_t) override { return k_.read_data(); }
+    void out(std::uint16_t, std::uint8_t) override {}
+
+private:
+    KeyboardController& k_;
+};
+
+constexpr std::uint16_t kHandlerSegment = 0xF000;
+constexpr std::uint16_t kHandlerBase = 0x1000;
+
+}  // namespace
+
+Machine& machine() {
+    if (!g_machine) throw std::logic_error("no machine is running");
+    return *g_machine;
+}
+bool has_machine() { return g_machine != nullptr; }
+
+MachineScope::MachineScope(Machine& m) : previous_(g_machine) { g_machine = &m; }
+MachineScope::~MachineScope() { g_machine = previous_; }
+
+Machine::Machine(const MachineConfig& config) : config_(config) {
+    vga_ = std::make_unique<Vga>(scheduler_);
+    pit_ = std::make_unique<Pit8253>(scheduler_, irq_, log_);
+    keyboard_ = std::make_unique<KeyboardController>(scheduler_, irq_, log_);
+    audio_ = std::make_unique<AudioDevices>(scheduler_, memory_, irq_, log_, *pit_, config_);
+    port_b_ = std::make_unique<SystemPortB>(scheduler_, *pit_, *keyboard_, *audio_);
+    pic_ports_ = std::make_unique<PicPorts>(pic_);
+    keyboard_port_ = std::make_unique<KeyboardDataPort>(*keyboard_);
+
+    memory_.map_video(vga_.get());
+    bus_.claim(0x20, 0x21, pic_ports_.get());
+    bus_.claim(0xA0, 0xA1, pic_ports_.get());
+    bus_.claim(0x40, 0x43, pit_.get());
+    bus_.claim(0x60, 0x60, keyboard_port_.get());
+    bus_.claim(0x61, 0x61, port_b_.get());
+    bus_.claim(0x3C0, 0x3CF, vga_.get());
+    bus_.claim(0x3D4, 0x3D5, vga_.get());
+    bus_.claim(0x3DA, 0x3DA, vga_.get());
+    audio_->attach(bus_);
+
+    frame_slot_ = scheduler_.add_slot(&Machine::on_frame, this);
+    power_slot_ = scheduler_.add_slot(&Machine::on_power_off, this);
+    scheduler_.schedule(frame_slot_, line_time(kRetraceLine));
+
+    bios_ = std::make_unique<Bios>(*this);
+    dos_ = std::make_unique<Dos>(*this);
+    runtime_ = std::make_unique<Runtime>(*this);
+    bios_->power_on();
+    for (int n = 0; n < 256; ++n) power_on_vectors_[n] = memory_.read32(static_cast<std::uint32_t>(n) * 4);
+}
+
+Machine::~Machine() = default;
+
+void Machine::on_frame(void* self, Time when) {
+    auto* m = static_cast<Machine*>(self);
+    ++m->frame_;
+    m->scheduler_.schedule(m->frame_slot_, line_time(m->frame_ * kLinesPerFrame + kRetraceLine));
+    m->audio_->render_until(when);
+    if (m->host_) m->host_->frame(when);
+}
+
+void Machine::on_power_off(void*, Time) { throw PowerOff{124}; }
+
+void Machine::set_power_off_time(Time t) { scheduler_.schedule(power_slot_, t); }
+
+std::uint8_t Machine::in(std::uint16_t port) {
+    spend(kPortCost);
+    std::uint8_t v = bus_.in(port);
+    if (port == 0x3DA && depth_ == 0) {
+        // A loop that keeps reading the same status is waiting for the retrace to begin
+        // or end: nothing can change before that edge or the next event, so go there.
+        if (polling_status_ && ((v ^ last_status_) & 0x08) == 0) {
+            Time target = next_retrace_edge(now());
+            if (scheduler_.next_event() < target) target = scheduler_.next_event();
+            if (target > now()) {
+                run_until(target);
+                v = bus_.in(port);
+            }
+        }
+        polling_status_ = true;
+        last_status_ = v;
+    } else if (depth_ == 0) {
+        polling_status_ = false;
+    }
+    return v;
+}
+
+void Machine::out(std::uint16_t port, std::uint8_t value) {
+    spend(kPortCost);
+    if (depth_ == 0) polling_status_ = false;
+    bus_.out(port, value);
+}
+
+void Machine::enable() {
+    if_ = true;
+    deliver_interrupts();
+}
+
+void Machine::spend(Time dt) { run_until(now() + dt); }
+
+void Machine::idle() {
+    if (depth_ == 0) polling_status_ = false;
+    const Time t = scheduler_.next_event();
+    if (t == kNever) throw std::logic_error("machine halted with nothing scheduled");
+    run_until(t);
+}
+
+void Machine::run_until(Time target) {
+    for (;;) {
+        deliver_interrupts();
+        if (!scheduler_.run_next(target)) break;
+    }
+    scheduler_.set_now(target);
+}
+
+void Machine::deliver_interrupts() {
+    while (if_ && pic_.interrupt_pending()) dispatch(pic_.acknowledge());
+}
+
+void Machine::dispatch(std::uint8_t vector) {
+    const Isr handler = get_vector(vector);
+    const bool saved = if_;
+    if_ = false;
+    ++depth_;
+    if (handler) handler();
+    --depth_;
+    if_ = saved;
+}
+
+void Machine::call_isr(Isr handler) {
+    const bool saved = if_;
+    if_ = false;
+    ++depth_;
+    if (handler) handler();
+    --depth_;
+    if_ = saved;
+}
+
+int Machine::handler_id(Isr handler) {
+    for (std::size_t i = 0; i < handlers_.size(); ++i)
+        if (handlers_[i] == handler) return static_cast<int>(i);
+    handlers_.push_back(handler);
+    return static_cast<int>(handlers_.size() - 1);
+}
+
+FarPtr Machine::vector_address(int n) {
+    return FarPtr::from_packed(memory_.read16(static_cast<std::uint32_t>(n) * 4 + 2) << 16 |
+                               memory_.read16(static_cast<std::uint32_t>(n) * 4));
+}
+
+Isr Machine::get_vector(int n) {
+    const FarPtr p = vector_address(n & 0xFF);
+    if (p.seg != kHandlerSegment || p.off < kHandlerBase || (p.off - kHandlerBase) % 4) return nullptr;
+    const std::size_t id = (p.off - kHandlerBase) / 4;
+    return id < handlers_.size() ? handlers_[id] : nullptr;
+}
+
+void Machine::set_vector(int n, Isr handler) {
+    n &= 0xFF;
+    const int id = handler_id(handler);
+    const std::uint32_t addr = static_cast<std::uint32_t>(n) * 4;
+    memory_.write16(addr, static_cast<std::uint16_t>(kHandlerBase + 4 * id));
+    memory_.write16(addr + 2, kHandlerSegment);
+    if (bios_ && power_on_vectors_[n] != 0) {
+        const bool restored = memory_.read32(addr) == power_on_vectors_[n];
+        log_.log(now(), "vector %02x %s", n, restored ? "restored" : "set");
+    }
+}
+
+ExitReport Machine::exit_report() {
+    ExitReport r;
+    for (int n = 0; n < 256; ++n)
+        if (memory_.read32(static_cast<std::uint32_t>(n) * 4) != power_on_vectors_[n])
+            r.vectors_replaced.push_back(n);
+    r.speaker_sounding = audio_->speaker_sounding();
+    r.dma_running = audio_->dma_running();
+    r.pit0_divisor = pit_->divisor0();
+    return r;
+}
+
+void Machine::log_exit_report(const ExitReport& r) {
+    for (int n : r.vectors_replaced) log_.log(now(), "report vector %02x not restored", n);
+    if (r.speaker_sounding) log_.log(now(), "report speaker sounding");
+    if (r.dma_running) log_.log(now(), "report dma running");
+    log_.log(now(), "report pit0 divisor %u", r.pit0_divisor);
+}
+
+}  // namespace pc

@@ -1,0 +1,166 @@
+// The emulated PC: one virtual clock, the devices, the interrupt vector table and the CPU's
+// interrupt flag. There is no CPU emulation: program code is C++ that reaches the machine
+// through the calls of platform/pc.h, and those calls are where virtual time passes and
+// where interrupts are delivered (each port access costs about a microsecond; idle()
+// jumps to the next event). Interrupt handlers are C++ functions stored in the vector
+// table at 0000:0000 under addresses that the machine hands out.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/event_log.h"
+#include "platform/far_pointer.h"
+#include "platform/machine_config.h"
+#include "platform/memory.h"
+#include "platform/pic8259.h"
+#include "platform/port_bus.h"
+#include "platform/scheduler.h"
+
+namespace pc {
+
+class Vga;
+class Pit8253;
+class KeyboardController;
+class SystemPortB;
+class AudioDevices;
+class Bios;
+class Dos;
+class Runtime;
+
+using Isr = void (*)();
+
+// The program has stopped: the power went off (time limit, window closed).
+struct PowerOff {
+    int status;
+};
+
+// What a front end does as virtual time passes.
+class HostHooks {
+public:
+    virtual ~HostHooks() = default;
+    // At the start of every vertical retrace (about 60 times a second).
+    virtual void frame(Time) {}
+};
+
+// What the program left behind when it ended.
+struct ExitReport {
+    std::vector<int> vectors_replaced;
+    bool speaker_sounding = false;
+    bool dma_running = false;
+    std::uint32_t pit0_divisor = 65536;
+    bool has_errors() const { return !vectors_replaced.empty() || speaker_sounding || dma_running; }
+};
+
+class Machine {
+public:
+    static constexpr Time kPortCost = 1 * kMicrosecond;
+    static constexpr Time kCallCost = 1 * kMicrosecond;
+
+    explicit Machine(const MachineConfig& config);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    const MachineConfig& config() const { return config_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Pic8259Pair& pic() { return pic_; }
+    Memory& memory() { return memory_; }
+    FarHeap& heap() { return heap_; }
+    EventLog& log() { return log_; }
+    Vga& vga() { return *vga_; }
+    Pit8253& pit() { return *pit_; }
+    KeyboardController& keyboard() { return *keyboard_; }
+    AudioDevices& audio() { return *audio_; }
+    SystemPortB& port_b() { return *port_b_; }
+    Bios& bios() { return *bios_; }
+    Dos& dos() { return *dos_; }
+    Runtime& runtime() { return *runtime_; }
+    Time now() const { return scheduler_.now(); }
+
+    // --- the CPU's side of the bus ---
+    std::uint8_t in(std::uint16_t port);
+    void out(std::uint16_t port, std::uint8_t value);
+    std::uint8_t read8(std::uint32_t linear) { return memory_.read8(linear); }
+    void write8(std::uint32_t linear, std::uint8_t v) { memory_.write8(linear, v); }
+
+    // --- interrupts ---
+    void disable() { if_ = false; }
+    void enable();
+    bool interrupts_enabled() const { return if_; }
+    int interrupt_depth() const { return depth_; }
+    Isr get_vector(int n);
+    void set_vector(int n, Isr handler);
+    FarPtr vector_address(int n);  // the far pointer stored in the table
+    // Calls a handler as an interrupt does (flags saved, interrupts off, flags restored).
+    void call_isr(Isr handler);
+
+    // --- time ---
+    // Lets `dt` of virtual time pass, running events and delivering interrupts.
+    void spend(Time dt);
+    // Jumps to the next event (the CPU halts until something happens).
+    void idle();
+    void set_power_off_time(Time t);
+    void set_host(HostHooks* host) { host_ = host; }
+
+    ExitReport exit_report();
+    void log_exit_report(const ExitReport& r);
+
+private:
+    static void on_frame(void* self, Time when);
+    static void on_power_off(void* self, Time when);
+    void run_until(Time target);
+    void deliver_interrupts();
+    int handler_id(Isr handler);
+    void dispatch(std::uint8_t vector);
+
+    MachineConfig config_;
+    Scheduler scheduler_;
+    Pic8259Pair pic_;
+    PicInterruptLine irq_{pic_};
+    Memory memory_;
+    FarHeap heap_;
+    EventLog log_;
+    PortBus bus_;
+    std::unique_ptr<Vga> vga_;
+    std::unique_ptr<Pit8253> pit_;
+    std::unique_ptr<KeyboardController> keyboard_;
+    std::unique_ptr<AudioDevices> audio_;
+    std::unique_ptr<SystemPortB> port_b_;
+    std::unique_ptr<IoDevice> pic_ports_;
+    std::unique_ptr<IoDevice> keyboard_port_;
+    std::unique_ptr<Bios> bios_;
+    std::unique_ptr<Dos> dos_;
+    std::unique_ptr<Runtime> runtime_;
+    std::vector<Isr> handlers_;
+    std::uint32_t power_on_vectors_[256] = {};
+    HostHooks* host_ = nullptr;
+    int frame_slot_;
+    int power_slot_;
+    std::int64_t frame_ = 0;
+    bool if_ = true;
+    int depth_ = 0;
+    // Consecutive reads of the input status register are a polling loop.
+    bool polling_status_ = false;
+    std::uint8_t last_status_ = 0;
+};
+
+// The one handle through which program code reaches its machine.
+Machine& machine();
+bool has_machine();
+
+// Makes `m` the machine of program code for the scope's lifetime.
+class MachineScope {
+public:
+    explicit MachineScope(Machine& m);
+    ~MachineScope();
+    MachineScope(const MachineScope&) = delete;
+    MachineScope& operator=(const MachineScope&) = delete;
+
+private:
+    Machine* previous_;
+};
+
+}  // namespace pc

@@ -1,0 +1,118 @@
+#include "platform/pic8259.h"
+
+namespace pc {
+
+int Pic8259Pair::highest(std::uint8_t bits) {
+    for (int i = 0; i < 8; ++i)
+        if (bits & (1u << i)) return i;
+    return -1;
+}
+
+void Pic8259Pair::request(int line) {
+    if (line < 8) {
+        chip_[0].irr |= static_cast<std::uint8_t>(1u << line);
+    } else {
+        chip_[1].irr |= static_cast<std::uint8_t>(1u << (line - 8));
+    }
+    sync_cascade();
+}
+
+void Pic8259Pair::withdraw(int line) {
+    if (line < 8) {
+        chip_[0].irr &= static_cast<std::uint8_t>(~(1u << line));
+    } else {
+        chip_[1].irr &= static_cast<std::uint8_t>(~(1u << (line - 8)));
+    }
+    sync_cascade();
+}
+
+int Pic8259Pair::candidate(int chip) const {
+    const Chip& c = chip_[chip];
+    const int req = highest(static_cast<std::uint8_t>(c.irr & ~c.imr));
+    if (req < 0) return -1;
+    const int serv = highest(c.isr);
+    if (serv >= 0 && serv <= req) return -1;  // equal or higher priority in service
+    return req;
+}
+
+// The slave's INT output drives master request line 2.
+void Pic8259Pair::sync_cascade() {
+    if (candidate(1) >= 0) {
+        chip_[0].irr |= 0x04;
+    } else {
+        chip_[0].irr &= static_cast<std::uint8_t>(~0x04u);
+    }
+}
+
+bool Pic8259Pair::interrupt_pending() const { return candidate(0) >= 0; }
+
+std::uint8_t Pic8259Pair::acknowledge() {
+    const int line = candidate(0);
+    Chip& m = chip_[0];
+    m.isr |= static_cast<std::uint8_t>(1u << line);
+    m.irr &= static_cast<std::uint8_t>(~(1u << line));
+    if (line == 2) {
+        Chip& s = chip_[1];
+        const int sl = candidate(1);
+        if (sl < 0) {  // spurious: the slave answers with its line 7
+            return static_cast<std::uint8_t>(s.vector_base + 7);
+        }
+        s.isr |= static_cast<std::uint8_t>(1u << sl);
+        s.irr &= static_cast<std::uint8_t>(~(1u << sl));
+        sync_cascade();
+        return static_cast<std::uint8_t>(s.vector_base + sl);
+    }
+    sync_cascade();
+    return static_cast<std::uint8_t>(m.vector_base + line);
+}
+
+std::uint8_t Pic8259Pair::read(std::uint16_t port) const {
+    const int chip = (port & 0x80) ? 1 : 0;
+    const Chip& c = chip_[chip];
+    if (port & 1) return c.imr;
+    return c.read_isr ? c.isr : c.irr;
+}
+
+void Pic8259Pair::command(int chip, std::uint8_t value) {
+    Chip& c = chip_[chip];
+    if (value & 0x10) {  // ICW1: start initialisation
+        c.icw_step = 2;
+        c.icw4_needed = (value & 0x01) != 0;
+        c.imr = 0;
+        c.isr = 0;
+        c.irr = 0;
+        return;
+    }
+    if ((value & 0x18) == 0x08) {  // OCW3
+        if (value & 0x02) c.read_isr = (value & 0x01) != 0;
+        return;
+    }
+    // OCW2
+    const int op = value >> 5;
+    if (op == 1) {  // non-specific EOI
+        const int serv = highest(c.isr);
+        if (serv >= 0) c.isr &= static_cast<std::uint8_t>(~(1u << serv));
+    } else if (op == 3) {  // specific EOI
+        c.isr &= static_cast<std::uint8_t>(~(1u << (value & 7)));
+    }
+}
+
+void Pic8259Pair::write(std::uint16_t port, std::uint8_t value) {
+    const int chip = (port & 0x80) ? 1 : 0;
+    Chip& c = chip_[chip];
+    if ((port & 1) == 0) {
+        command(chip, value);
+    } else if (c.icw_step == 2) {
+        c.vector_base = static_cast<std::uint8_t>(value & 0xF8);
+        c.icw_step = 3;
+    } else if (c.icw_step == 3) {
+        c.icw_step = c.icw4_needed ? 4 : 0;
+    } else if (c.icw_step == 4) {
+        c.icw_step = 0;
+    } else {
+        c.imr = value;
+    }
+    sync_cascade();
+}
+
+}  // namespace pc

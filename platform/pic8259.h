@@ -1,0 +1,63 @@
+// The two 8259A programmable interrupt controllers of a PC/AT: master on ports
+// 0x20/0x21 (lines 0-7, vectors 0x08-0x0F), slave on 0xA0/0xA1 (lines 8-15, vectors
+// 0x70-0x77) cascaded on master line 2. Edge-triggered requests, fully nested
+// priorities (line 0 highest; the slave's lines rank at master line 2), non-specific
+// and specific end-of-interrupt, OCW3 reads of IRR/ISR.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/io_device.h"
+
+namespace pc {
+
+class Pic8259Pair {
+public:
+    // A device's interrupt output went active on `line` (0-15).
+    void request(int line);
+    // Withdraws a request that has not been acknowledged yet.
+    void withdraw(int line);
+
+    // True when an unmasked request outranks everything in service.
+    bool interrupt_pending() const;
+    // The CPU's interrupt acknowledge: marks the line in service and returns its vector.
+    // Call only when interrupt_pending().
+    std::uint8_t acknowledge();
+
+    std::uint8_t read(std::uint16_t port) const;
+    void write(std::uint16_t port, std::uint8_t value);
+
+    std::uint8_t mask(int chip) const { return chip_[chip].imr; }
+    std::uint8_t in_service(int chip) const { return chip_[chip].isr; }
+    std::uint8_t requests(int chip) const { return chip_[chip].irr; }
+
+private:
+    struct Chip {
+        std::uint8_t irr = 0;
+        std::uint8_t isr = 0;
+        std::uint8_t imr = 0;
+        std::uint8_t vector_base = 0;
+        bool read_isr = false;
+        int icw_step = 0;  // 0 = operational; 2..4 = next ICW expected
+        bool icw4_needed = false;
+    };
+    // Highest-priority line (0-7) of `chip` that may interrupt now, or -1.
+    int candidate(int chip) const;
+    void sync_cascade();
+    static int highest(std::uint8_t bits);
+    void command(int chip, std::uint8_t value);
+
+    Chip chip_[2] = {Chip{0, 0, 0xB8, 0x08}, Chip{0, 0, 0x9D, 0x70}};
+};
+
+// Devices raise their lines on the controller pair through this.
+class PicInterruptLine : public InterruptLine {
+public:
+    explicit PicInterruptLine(Pic8259Pair& pic) : pic_(pic) {}
+    void raise(int line) override { pic_.request(line); }
+
+private:
+    Pic8259Pair& pic_;
+};
+
+}  // namespace pc

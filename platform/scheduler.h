@@ -1,0 +1,53 @@
+// The one event scheduler of the emulated PC. Every device that acts on its own
+// (timer channels, keyboard repeat, DSP blocks, FM timers, scripted input) owns a slot;
+// a slot holds at most one pending event. Events run in time order, ties by slot number,
+// so a run with the same inputs is always the same run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/time.h"
+
+namespace pc {
+
+class Scheduler {
+public:
+    using Callback = void (*)(void* context, Time when);
+    static constexpr int kMaxSlots = 32;
+
+    // Registers an event source; returns its slot number.
+    int add_slot(Callback callback, void* context);
+    // Sets (or moves) the slot's pending event. `when` earlier than now runs at once.
+    void schedule(int slot, Time when);
+    void cancel(int slot);
+    bool pending(int slot) const { return slots_[slot].when != kNever; }
+    Time when(int slot) const { return slots_[slot].when; }
+
+    Time now() const { return now_; }
+    Time next_event() const { return next_; }
+
+    // Runs the earliest event if it is due at or before `limit`: time moves to the
+    // event's time first. Returns false when nothing was due.
+    bool run_next(Time limit);
+    // Moves time forward without running events (callers run the due ones first).
+    void set_now(Time t) {
+        if (t > now_) now_ = t;
+    }
+
+private:
+    struct Slot {
+        Callback callback = nullptr;
+        void* context = nullptr;
+        Time when = kNever;
+    };
+    void recompute_next();
+
+    std::array<Slot, kMaxSlots> slots_{};
+    int count_ = 0;
+    Time now_ = 0;
+    Time next_ = kNever;
+    int next_slot_ = -1;
+};
+
+}  // namespace pc

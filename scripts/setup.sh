@@ -1,0 +1,34 @@
+# Shared by ./play and ./test: installs the Debian packages that are missing, then
+# configures and builds one build directory. Sourced, not run.
+
+PC_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
+             libadplug-dev libsoxr-dev libgtest-dev libgmock-dev libbenchmark-dev
+             fonts-dejavu-core fonts-dejavu-extra)
+
+say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
+
+install_missing_packages() {
+    local missing=()
+    for p in "${PC_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        say "All needed Debian packages are installed"
+        return
+    fi
+    say "Installing Debian packages: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+}
+
+# build_tree DIR [cmake options...]
+build_tree() {
+    local dir=$1
+    shift
+    say "Configuring $dir"
+    cmake -S . -B "$dir" "$@" >/dev/null
+    say "Building $dir (this takes a few minutes the first time)"
+    cmake --build "$dir" -j "$(nproc)"
+}

@@ -1,0 +1,76 @@
+// A fresh emulated PC for each test, reachable by program code through pc::machine().
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace pc::testing {
+
+class MachineTest : public ::testing::Test {
+protected:
+    void SetUp() override { boot(); }
+
+    // Builds a new machine; `adjust` may change the configuration first.
+    template <typename F>
+    void boot(F adjust) {
+        scope_.reset();
+        machine_.reset();
+        MachineConfig config;
+        config.current_dir = dir().string();
+        config.boot_unix_seconds = 1'000'000'000;
+        adjust(config);
+        machine_ = std::make_unique<Machine>(config);
+        machine_->log().capture();
+        scope_ = std::make_unique<MachineScope>(*machine_);
+    }
+    void boot() {
+        boot([](MachineConfig&) {});
+    }
+
+    Machine& m() { return *machine_; }
+
+    // A scratch directory that is the emulated current directory.
+    std::filesystem::path dir() {
+        if (dir_.empty()) {
+            dir_ = std::filesystem::temp_directory_path() /
+                   ("pc-test-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            std::filesystem::remove_all(dir_);
+            std::filesystem::create_directories(dir_);
+        }
+        return dir_;
+    }
+    void write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(dir() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    void TearDown() override {
+        scope_.reset();
+        machine_.reset();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    // Presses and releases a key through the emulated keyboard, letting `hold` pass.
+    void tap(std::uint8_t scan, bool extended = false, Time hold = 60 * kMillisecond) {
+        m().keyboard().key_down(scan, extended);
+        m().spend(hold);
+        m().keyboard().key_up(scan, extended);
+        m().spend(hold);
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<Machine> machine_;
+    std::unique_ptr<MachineScope> scope_;
+};
+
+}  // namespace pc::testing
