@@ -3,7 +3,7 @@
 
 PC_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
              libadplug-dev libsoxr-dev libgtest-dev libgmock-dev libbenchmark-dev
-             fonts-dejavu-core fonts-dejavu-extra)
+             fonts-dejavu-core fonts-dejavu-extra fonts-sil-andika fonts-terminus-otb)
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 
