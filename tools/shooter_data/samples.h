@@ -1,0 +1,18 @@
+// The game's four sounds, synthesised: 8-bit unsigned mono PCM at 10 000 samples per second,
+// 0x80 the zero line. They also play on the PC speaker as 1-bit sound (every byte above 0x7F
+// switches it on), so each is built to sound right both ways.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace shooter_data {
+
+inline constexpr int kSampleRate = 10000;
+
+std::vector<std::uint8_t> hit_sound();    // "expl.sam": a soft pop with a rising sparkle
+std::vector<std::uint8_t> miss_sound();   // "mon.sam": a gentle falling "uh-oh"
+std::vector<std::uint8_t> click_sound();  // "kam.sam": a short click
+std::vector<std::uint8_t> chirp_sound();  // "mons.sam": a short rising chirp
+
+}  // namespace shooter_data
