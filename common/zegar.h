@@ -7,8 +7,10 @@
 #include "common/variant.h"
 #include "platform/far_pointer.h"
 
+#if defined(PC_VARIANT_SHOOTER) || defined(PC_VARIANT_CRATES)
 // Sets the timer back to the programs' 18.52 Hz and puts the saved vector back.
 void przywroc_zegar();
+#endif
 
 #if defined(PC_VARIANT_CRATES)
 extern volatile std::uint16_t licznik_przerwan;

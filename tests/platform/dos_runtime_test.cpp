@@ -136,7 +136,7 @@ TEST_F(Runtime, BiosDataAreaAtPowerOn) {
     boot([](MachineConfig& c) { c.lpt2 = 0x278; });
     EXPECT_EQ(peek(0x40, 0x0A), 0x278);
     // 1 000 000 000 s since 1970 is 01:46:40 in the day: 6400 s of 18.2 ticks.
-    EXPECT_EQ(m().memory().read32(0x46C), 6400u * 1193182u / 65536u);
+    EXPECT_EQ(m().memory().read32(0x46C), 6400ull * 1193182ull / 65536ull);
 }
 
 }  // namespace

@@ -52,8 +52,7 @@ protected:
 TEST_F(MachineInterrupts, HandlerRunsOncePerTickAtPlatformCalls) {
     setvect(0x08, &counting_timer);
     program_timer(1193);
-    const Time start = m().now();
-    while (m().now() < start + 100 * kMillisecond) idle();
+    delay(100);  // 1000.15 ticks a second
     EXPECT_EQ(g_ticks, 100);
 }
 
@@ -62,9 +61,11 @@ TEST_F(MachineInterrupts, MissingEndOfInterruptBlocksFurtherTicks) {
     program_timer(1193);
     delay(50);
     EXPECT_EQ(g_ticks, 1);
+    // The end-of-interrupt lets the one request latched meanwhile through, and that
+    // handler blocks the line again.
     outportb(0x20, 0x20);
     delay(10);
-    EXPECT_GT(g_ticks, 5);
+    EXPECT_EQ(g_ticks, 2);
 }
 
 TEST_F(MachineInterrupts, DisabledInterruptsWaitUntilEnabled) {

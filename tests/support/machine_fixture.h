@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keyboard_controller.h"
 #include "platform/machine.h"
 
 namespace pc::testing {
