@@ -1,0 +1,83 @@
+// Cost of presenting the VGA picture: a full conversion, an unchanged frame, and a plain
+// copy of a whole RGBA frame for comparison.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/scheduler.h"
+#include "platform/vga.h"
+#include "platform/vga_renderer.h"
+
+namespace {
+
+// Mode 0x12 with every visible byte of every plane holding a varied pattern.
+void fill_picture(pc::Vga& vga) {
+    vga.set_mode(pc::Vga::kModeGraphics);
+    std::uint32_t x = 12345;
+    for (int p = 0; p < pc::Vga::kPlanes; ++p) {
+        for (int offset = 0; offset < pc::Vga::kVisibleBytes; ++offset) {
+            x = x * 1103515245u + 12345u;
+            vga.set_plane_byte(p, static_cast<std::uint16_t>(offset),
+                               static_cast<std::uint8_t>(x >> 16));
+        }
+    }
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    pc::Scheduler scheduler;
+    pc::Vga vga(scheduler);
+    fill_picture(vga);
+    pc::VgaRenderer renderer;
+    std::vector<std::uint32_t> frame(pc::VgaRenderer::kFramePixels);
+    renderer.render(vga, frame);
+    std::uint8_t level = 0;
+    for (auto _ : state) {
+        // A shown colour changes each time, as in a fade: every row is converted again.
+        level = static_cast<std::uint8_t>((level + 1) & 0x3F);
+        vga.out(0x3C8, 0);
+        vga.out(0x3C9, level);
+        vga.out(0x3C9, level);
+        vga.out(0x3C9, level);
+        const bool changed = renderer.render(vga, frame);
+        benchmark::DoNotOptimize(changed);
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(frame.size() * sizeof(std::uint32_t)));
+}
+BENCHMARK(BM_RenderFrame);
+
+void BM_RenderUnchanged(benchmark::State& state) {
+    pc::Scheduler scheduler;
+    pc::Vga vga(scheduler);
+    fill_picture(vga);
+    pc::VgaRenderer renderer;
+    std::vector<std::uint32_t> frame(pc::VgaRenderer::kFramePixels);
+    renderer.render(vga, frame);
+    for (auto _ : state) {
+        const bool changed = renderer.render(vga, frame);
+        benchmark::DoNotOptimize(changed);
+        if (changed) state.SkipWithError("an unchanged picture was rendered");
+    }
+}
+BENCHMARK(BM_RenderUnchanged);
+
+void BM_CopyFrame(benchmark::State& state) {
+    std::vector<std::uint32_t> source(pc::VgaRenderer::kFramePixels, 0xFF336699u);
+    std::vector<std::uint32_t> target(pc::VgaRenderer::kFramePixels);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), target.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(target.size() * sizeof(std::uint32_t)));
+}
+BENCHMARK(BM_CopyFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
