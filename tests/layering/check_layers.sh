@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The layering rules, checked mechanically:
+# - program code (common/, shooter/, hurdles/, crates/) never includes SDL, never reads the
+#   wall clock, never calls the C library's rand/srand/time and never opens host files
+#   (only the DOS services of the emulated PC do);
+# - device code (platform/) never includes SDL and never reads the wall clock or the C
+#   library's generator; only the DOS file service, the event log and the WAV writer there
+#   touch host files.
+set -u
+root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+cd "$root" || exit 2
+status=0
+
+check() {  # check DESCRIPTION REGEX DIRS... [--except FILES...]
+    local what=$1 regex=$2
+    shift 2
+    local dirs=() except=()
+    while [ $# -gt 0 ] && [ "$1" != "--except" ]; do dirs+=("$1"); shift; done
+    [ "${1:-}" = "--except" ] && shift && except=("$@")
+    local existing=()
+    for d in "${dirs[@]}"; do [ -d "$d" ] && existing+=("$d"); done
+    [ ${#existing[@]} -eq 0 ] && return
+    local hits
+    hits=$(grep -rnE --include='*.cpp' --include='*.h' "$regex" "${existing[@]}" | grep -vE '^\S+:[0-9]+:\s*//' || true)
+    for e in "${except[@]}"; do hits=$(printf '%s\n' "$hits" | grep -v "^$e:" || true); done
+    hits=$(printf '%s\n' "$hits" | sed '/^$/d')
+    if [ -n "$hits" ]; then
+        echo "layering: $what:"
+        printf '%s\n' "$hits" | sed 's/^/    /'
+        status=1
+    fi
+}
+
+programs=(common shooter hurdles crates)
+check "SDL outside host/" '#include\s*[<"]SDL|SDL_' "${programs[@]}" platform
+check "wall clock in program or device code" 'std::chrono|#include\s*<chrono>|gettimeofday|clock_gettime|std::time\(|[^:.a-z_]time\(\s*(NULL|nullptr|0)?\s*\)' "${programs[@]}" platform \
+    --except platform/runtime.h platform/pc.h platform/pc_api.cpp
+# The run-time library's own rand/srand/time are the emulated ones.
+check "C library generator in device code" 'std::s?rand\(|[^:._a-zA-Z]s?rand\(|#include\s*<random>' platform \
+    --except platform/runtime.h platform/pc.h platform/pc_api.cpp
+check "C library generator in program code" '(^|[^:._a-zA-Z])(s?rand|time)\s*\(' "${programs[@]}"
+check "host files in program code" 'fopen|fstream|std::filesystem|#include\s*<(fstream|filesystem|cstdio)>' "${programs[@]}"
+check "host files in device code" 'fopen|fstream|std::filesystem|#include\s*<(fstream|filesystem)>' platform \
+    --except platform/dos.h platform/dos.cpp platform/event_log.cpp platform/wav_writer.cpp platform/wav_writer.h
+exit $status
