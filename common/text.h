@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/variant.h"
+#include "platform/data_file_error.h"
 #include "platform/far_pointer.h"
 
 inline constexpr std::size_t kFont2kSize = 27180;
@@ -14,13 +15,29 @@ inline constexpr std::size_t kFontmSize = 3584;
 extern std::uint8_t font_2k[kFont2kSize];
 extern std::uint8_t fontm[kFontmSize];
 
-// Loads the fonts as the program does; a missing, short or broken file stops the
-// program (pc::DataFileError naming it).
+// Read "font24.2kf" (27 180 bytes) into font_2k / "e14x8.fon" (3 584 bytes) into fontm
+// from the current directory, adding to `problems` when the file is missing, the 8x14
+// font is short or a character the programs write has no usable large glyph.
+void wczytaj_font_2k(pc::DataProblems& problems);
+void wczytaj_fontm(pc::DataProblems& problems);
+
+#if defined(PC_VARIANT_HURDLES) || defined(PC_VARIANT_CRATES)
+// Loads the fonts as the program does (hurdles: both, crates: the large one); a missing,
+// short or broken file stops the program (pc::DataFileError naming it).
 void wczytanie_fontu();
+// Reads the 2 048 bytes of the emblem "Z.BIN" into a far-heap buffer and frees it again;
+// adds a problem when the file is missing.
+void wczytaj_z_bin(pc::DataProblems& problems);
+#endif
 
 // Draws one two-layer glyph record at byte `dest` of segment 0xA000 with `shift` 0-7.
+// The record must lie in a font image (font_2k or, in shooter, the second copy); one that
+// does not, or whose layers run past the image's end, is not drawn.
 void rysuj_znak_2k(const std::uint8_t* glyph, std::uint16_t dest, std::uint8_t shift,
                    std::uint8_t colour1, std::uint8_t colour2);
+// Draws `text` from font_2k at x, reference row y: a space advances 15 pixels, any other
+// character advance + spacing; a character whose record lies outside the image is skipped
+// (nothing drawn, no advance).
 void pisz_2k(int x, int y, const char* text, int spacing, std::uint8_t colour1,
              std::uint8_t colour2);
 // One 8x14 character / a string of them, in the colour of the last tryb3.
@@ -32,6 +49,7 @@ void napis(int col, int row, const char* text);
 const char* check_font_2k(const std::uint8_t* image, std::size_t size);
 
 #if defined(PC_VARIANT_CRATES)
+// Reads "Z.BIN" and "e14x8.fon" again, then writes the credits block in colour 11.
 void znaczek();
 #endif
 
@@ -41,6 +59,10 @@ extern pc::FarPtr font_2k_copy;
 extern std::uint16_t font_2k_copy_size;
 // The emblem read with the title screen's fonts; nothing draws it.
 extern std::uint8_t znaczek_bin[512];
+// The title screen's loader: "font24.2kf" into font_2k, "znaczek.bin" into znaczek_bin,
+// "e14x8.fon" into fontm, from the current directory; stops the program with one data
+// error when any of them is missing or unusable.
+void wczytaj_fonty_tytulu();
 // pisz_2k over the first copy, with the speaker blip after every character.
 void pisz_2k_dzwiek(int x, int y, const char* text, int spacing, std::uint8_t colour1,
                     std::uint8_t colour2);

@@ -17,6 +17,8 @@ class InterruptLine {
 public:
     virtual ~InterruptLine() = default;
     virtual void raise(int line) = 0;
+    // The device's output went inactive before the request was taken.
+    virtual void lower(int) {}
 };
 
 }  // namespace pc

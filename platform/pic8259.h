@@ -55,6 +55,7 @@ class PicInterruptLine : public InterruptLine {
 public:
     explicit PicInterruptLine(Pic8259Pair& pic) : pic_(pic) {}
     void raise(int line) override { pic_.request(line); }
+    void lower(int line) override { pic_.withdraw(line); }
 
 private:
     Pic8259Pair& pic_;
