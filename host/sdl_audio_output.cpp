@@ -1,0 +1,56 @@
+#include "host/sdl_audio_output.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace pc::host {
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int rate) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kDeviceFrames;
+    want.callback = nullptr;  // samples are queued
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(device, rate));
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+double SdlAudioOutput::queued_ms() const {
+    const double bytes = SDL_GetQueuedAudioSize(device_);
+    return bytes / sizeof(std::int16_t) * 1000.0 / rate_;
+}
+
+void SdlAudioOutput::write(std::span<const std::int16_t> samples) {
+    if (samples.empty()) return;
+    const double queued = queued_ms();
+    if (queued > kMaxQueueMs) SDL_ClearQueuedAudio(device_);
+    if (queued == 0 || queued > kMaxQueueMs) {
+        const std::vector<std::int16_t> silence(
+            static_cast<std::size_t>(rate_ * kRestartSilenceMs / 1000));
+        SDL_QueueAudio(device_, silence.data(),
+                       static_cast<Uint32>(silence.size() * sizeof(std::int16_t)));
+    }
+    SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes()));
+    if (!started_) {
+        SDL_PauseAudioDevice(device_, 0);
+        started_ = true;
+    }
+}
+
+}  // namespace pc::host

@@ -1,0 +1,42 @@
+// The window front end's sound: an SDL audio device (mono, 16-bit, at the mixer's rate)
+// fed by queueing each frame's samples. The queue is the latency between an event and the
+// ear, so it is kept short (the pacer steers it to about 25 ms); when it has run dry
+// (at the start, or after the host stalled) a little silence goes first so that the next
+// frame's samples arrive before the device needs them.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/audio_sink.h"
+
+namespace pc::host {
+
+class SdlAudioOutput : public AudioSink {
+  public:
+    static constexpr int kDeviceFrames = 512;
+    static constexpr int kRestartSilenceMs = 10;
+    static constexpr int kMaxQueueMs = 150;  // beyond this the queue is dropped
+
+    // Returns nullptr (after printing why) when no audio device can be opened.
+    static std::unique_ptr<SdlAudioOutput> open(int rate);
+    ~SdlAudioOutput() override;
+    SdlAudioOutput(const SdlAudioOutput&) = delete;
+    SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+
+    void write(std::span<const std::int16_t> samples) override;
+    // Milliseconds of sound queued and not yet handed to the device.
+    double queued_ms() const;
+
+  private:
+    SdlAudioOutput(SDL_AudioDeviceID device, int rate) : device_(device), rate_(rate) {}
+
+    SDL_AudioDeviceID device_;
+    int rate_;
+    bool started_ = false;
+};
+
+}  // namespace pc::host

@@ -1,0 +1,193 @@
+#include "host/options.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pc::host {
+namespace {
+
+ParsedOptions parse(std::vector<std::string> args) {
+    return parse_options(args);
+}
+
+TEST(Options, DefaultsBuildTheStandardPcInFullScreen) {
+    const ParsedOptions r = parse({});
+    ASSERT_EQ(r.action, ParsedOptions::Action::kRun) << r.error;
+    const Options& o = r.options;
+    EXPECT_FALSE(o.headless);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.scale, 0);
+    EXPECT_TRUE(o.keys.events.empty());
+    EXPECT_TRUE(o.screenshots.empty());
+    EXPECT_FALSE(o.seed.has_value());
+    EXPECT_FALSE(o.max_ms.has_value());
+    EXPECT_FALSE(o.strict);
+    EXPECT_TRUE(o.sb_present);
+    EXPECT_EQ(o.sb_port, 0x220);
+    EXPECT_EQ(o.sb_irq, 7);
+    EXPECT_EQ(o.lpt1, 0x378);
+    EXPECT_EQ(o.lpt2, 0);
+    EXPECT_FALSE(o.mute);
+    EXPECT_DOUBLE_EQ(o.volume, 1.0);
+    EXPECT_FALSE(o.autoplay);
+}
+
+struct GoodCase {
+    std::vector<std::string> args;
+    std::function<void(const Options&)> check;
+};
+
+TEST(Options, AcceptedArgumentLists) {
+    const std::vector<GoodCase> cases = {
+        {{"--window"}, [](const Options& o) { EXPECT_FALSE(o.fullscreen); }},
+        {{"--window", "--fullscreen"}, [](const Options& o) { EXPECT_TRUE(o.fullscreen); }},
+        {{"--window", "--scale", "3"},
+         [](const Options& o) {
+             EXPECT_FALSE(o.fullscreen);
+             EXPECT_EQ(o.scale, 3);
+         }},
+        {{"--scale=2"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.fullscreen);  // the size a window gets after Alt+Enter
+             EXPECT_EQ(o.scale, 2);
+         }},
+        {{"--headless", "--max-ms", "10000"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.headless);
+             EXPECT_EQ(o.max_ms, 10000);
+         }},
+        {{"--seed", "1"}, [](const Options& o) { EXPECT_EQ(o.seed, 1); }},
+        {{"--seed=1700000000"}, [](const Options& o) { EXPECT_EQ(o.seed, 1'700'000'000); }},
+        {{"--screenshot", "2400:a.png", "--screenshot=100:dir/b.png"},
+         [](const Options& o) {
+             ASSERT_EQ(o.screenshots.size(), 2u);
+             EXPECT_EQ(o.screenshots[0].at, 2400 * kMillisecond);
+             EXPECT_EQ(o.screenshots[0].path, "a.png");
+             EXPECT_EQ(o.screenshots[1].at, 100 * kMillisecond);
+             EXPECT_EQ(o.screenshots[1].path, "dir/b.png");
+         }},
+        {{"--screenshot", "0:c:\\x.png"},  // only the first colon separates
+         [](const Options& o) {
+             ASSERT_EQ(o.screenshots.size(), 1u);
+             EXPECT_EQ(o.screenshots[0].at, 0);
+             EXPECT_EQ(o.screenshots[0].path, "c:\\x.png");
+         }},
+        {{"--keys", "wait:100 Enter"},
+         [](const Options& o) {
+             ASSERT_EQ(o.keys.events.size(), 2u);
+             EXPECT_EQ(o.keys.events[0].at, 100 * kMillisecond);
+             EXPECT_EQ(o.keys.events[0].key.scan, 0x1C);
+         }},
+        {{"--log", "run.log", "--strict"},
+         [](const Options& o) {
+             EXPECT_EQ(o.log_path, "run.log");
+             EXPECT_TRUE(o.strict);
+         }},
+        {{"--sb", "none"}, [](const Options& o) { EXPECT_FALSE(o.sb_present); }},
+        {{"--sb-port", "240", "--sb-irq", "5"},
+         [](const Options& o) {
+             EXPECT_EQ(o.sb_port, 0x240);
+             EXPECT_EQ(o.sb_irq, 5);
+         }},
+        {{"--sb-port=0x280", "--sb-irq=10"},
+         [](const Options& o) {
+             EXPECT_EQ(o.sb_port, 0x280);
+             EXPECT_EQ(o.sb_irq, 10);
+         }},
+        {{"--lpt1", "278", "--lpt2", "3BC"},
+         [](const Options& o) {
+             EXPECT_EQ(o.lpt1, 0x278);
+             EXPECT_EQ(o.lpt2, 0x3BC);
+         }},
+        {{"--lpt1", "0"}, [](const Options& o) { EXPECT_EQ(o.lpt1, 0); }},
+        {{"--mute", "--volume", "0.5"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.mute);
+             EXPECT_DOUBLE_EQ(o.volume, 0.5);
+         }},
+        {{"--volume", "2"}, [](const Options& o) { EXPECT_DOUBLE_EQ(o.volume, 2.0); }},
+        {{"--volume", "0"}, [](const Options& o) { EXPECT_DOUBLE_EQ(o.volume, 0.0); }},
+        {{"--headless", "--audio-out", "out.wav"},
+         [](const Options& o) { EXPECT_EQ(o.audio_out, "out.wav"); }},
+        {{"--autoplay"}, [](const Options& o) { EXPECT_TRUE(o.autoplay); }},
+    };
+    for (const GoodCase& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const ParsedOptions r = parse(c.args);
+        ASSERT_EQ(r.action, ParsedOptions::Action::kRun) << r.error;
+        c.check(r.options);
+    }
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string message_part;  // the error must name what was wrong
+};
+
+TEST(Options, RejectedArgumentListsNameTheProblem) {
+    const std::vector<BadCase> cases = {
+        {{"--bogus"}, "--bogus"},
+        {{"extra"}, "extra"},
+        {{"--scale"}, "--scale: missing value"},
+        {{"--scale", "0"}, "--scale"},
+        {{"--scale", "9"}, "--scale"},
+        {{"--scale", "2x"}, "--scale"},
+        {{"--window=yes"}, "--window takes no value"},
+        {{"--headless", "--window"}, "--headless"},
+        {{"--headless", "--scale", "2"}, "--headless"},
+        {{"--audio-out", "a.wav"}, "--headless"},
+        {{"--seed", "-5"}, "--seed"},
+        {{"--seed", "soon"}, "--seed"},
+        {{"--max-ms", "0"}, "--max-ms"},
+        {{"--max-ms", "1.5"}, "--max-ms"},
+        {{"--screenshot", "100"}, "--screenshot"},
+        {{"--screenshot", "100:"}, "--screenshot"},
+        {{"--screenshot", "x:a.png"}, "--screenshot"},
+        {{"--screenshot", "-1:a.png"}, "--screenshot"},
+        {{"--sb", "sb16"}, "--sb"},
+        {{"--sb-port", "220h"}, "--sb-port"},
+        {{"--sb-port", "225"}, "--sb-port"},
+        {{"--sb-port", "300"}, "--sb-port"},
+        {{"--sb-irq", "4"}, "--sb-irq"},
+        {{"--lpt1", "10000"}, "--lpt1"},
+        {{"--lpt2", "xyz"}, "--lpt2"},
+        {{"--volume", "2.5"}, "--volume"},
+        {{"--volume", "-0.1"}, "--volume"},
+        {{"--volume", "nan"}, "--volume"},
+        {{"--volume", "loud"}, "--volume"},
+        {{"--keys", "wait:100 Bogus"}, "bad step 2 \"Bogus\""},
+        {{"--log", ""}, "--log"},
+    };
+    for (const BadCase& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const ParsedOptions r = parse(c.args);
+        EXPECT_EQ(r.action, ParsedOptions::Action::kError);
+        EXPECT_NE(r.error.find(c.message_part), std::string::npos) << r.error;
+    }
+}
+
+TEST(Options, HelpWinsOverEverythingAfterIt) {
+    EXPECT_EQ(parse({"--help"}).action, ParsedOptions::Action::kHelp);
+    EXPECT_EQ(parse({"--window", "--help", "--bogus"}).action, ParsedOptions::Action::kHelp);
+}
+
+TEST(Options, UsageNamesEveryOption) {
+    const std::string text = usage("shooter");
+    EXPECT_EQ(text.rfind("Usage: shooter", 0), 0u);
+    for (const char* name :
+         {"--window",     "--fullscreen", "--scale",     "--headless", "--keys",
+          "--screenshot", "--log",        "--seed",      "--max-ms",   "--strict",
+          "--sb ",        "--sb-port",    "--sb-irq",    "--lpt1",     "--lpt2",
+          "--mute",       "--volume",     "--audio-out", "--autoplay", "--help"})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+}
+
+}  // namespace
+}  // namespace pc::host
