@@ -28,11 +28,12 @@ struct OptionInfo {
     bool takes_value;
 };
 constexpr OptionInfo kOptionTable[] = {
-    {"--help", false},     {"--window", false}, {"--fullscreen", false}, {"--scale", true},
-    {"--headless", false}, {"--keys", true},    {"--screenshot", true},  {"--log", true},
-    {"--seed", true},      {"--max-ms", true},  {"--strict", false},     {"--sb", true},
-    {"--sb-port", true},   {"--sb-irq", true},  {"--lpt1", true},        {"--lpt2", true},
-    {"--mute", false},     {"--volume", true},  {"--audio-out", true},   {"--autoplay", false},
+    {"--help", false},       {"--window", false}, {"--fullscreen", false}, {"--scale", true},
+    {"--headless", false},   {"--keys", true},    {"--screenshot", true},  {"--log", true},
+    {"--seed", true},        {"--max-ms", true},  {"--strict", false},     {"--sb", true},
+    {"--sb-port", true},     {"--sb-irq", true},  {"--lpt1", true},        {"--lpt2", true},
+    {"--mute", false},       {"--volume", true},  {"--audio-out", true},   {"--autoplay", false},
+    {"--checkpoints", true},
 };
 
 const OptionInfo* find_option(std::string_view name) {
@@ -81,6 +82,11 @@ std::string apply(Options& o, std::string_view name, const std::string& v, bool&
         if (!parse_number(v, ms) || ms < 1 || ms > 1'000'000'000)
             return opt + ": expected a positive whole number of milliseconds, got \"" + v + "\"";
         o.max_ms = ms;
+    } else if (name == "--checkpoints") {
+        std::int64_t ms = 0;
+        if (!parse_number(v, ms) || ms < 1 || ms > 1'000'000'000)
+            return opt + ": expected a positive whole number of milliseconds, got \"" + v + "\"";
+        o.checkpoint_ms = ms;
     } else if (name == "--strict") {
         o.strict = true;
     } else if (name == "--sb") {
@@ -186,6 +192,7 @@ Scripted runs:
   --seed N              time of day at power-on, in seconds since 1970 (default: the
                         host's clock)
   --max-ms N            power off after N virtual milliseconds (exit status 124)
+  --checkpoints MS      log a hash of the video memory and the palette every MS ms
   --strict              exit status 3 when the program leaves interrupt vectors
                         replaced, the speaker sounding or sound playback running
   --audio-out FILE.wav  with --headless: record the sound (16-bit mono, 48 000 Hz)

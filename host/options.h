@@ -32,6 +32,7 @@ struct Options {
     // Time.
     std::optional<std::int64_t> seed;  // time of day at power-on, seconds since 1970
     std::optional<std::int64_t> max_ms;
+    std::optional<std::int64_t> checkpoint_ms;  // log a state hash this often
     bool strict = false;
     // The PC.
     bool sb_present = true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/checkpoints.h"
 #include "host/display_frame.h"
 #include "host/front_end.h"
 #include "host/headless.h"
@@ -96,6 +97,8 @@ class ProgramRun {
         std::optional<Screenshots> screenshots;
         if (!options_.screenshots.empty()) screenshots.emplace(m, display, options_.screenshots);
         if (options_.max_ms) m.set_power_off_time(*options_.max_ms * kMillisecond);
+        std::optional<Checkpoints> checkpoints;
+        if (options_.checkpoint_ms) checkpoints.emplace(m, *options_.checkpoint_ms * kMillisecond);
 
         FrameHooks hooks(m, *front, options_.autoplay ? program_.autoplay_frame : nullptr);
         m.set_host(&hooks);
