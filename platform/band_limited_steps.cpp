@@ -121,7 +121,17 @@ void BandLimitedSteps::read(std::span<float> out) {
 }
 
 void BandLimitedSteps::skip(std::size_t count) {
-    integrate(count, [](std::size_t, double) {});
+    // Only the impulses still pending need integrating; past them the signal rests at
+    // its level, so the rest is a jump of the sample counter.
+    const std::size_t have = pending_.size() > head_ ? pending_.size() - head_ : 0;
+    const std::size_t n = std::min(have, count);
+    integrate(n, [](std::size_t, double) {});
+    if (n < count) {
+        if (lowpass_coeff_ != 0.0) lowpass_ = acc_;
+        base_ += static_cast<std::int64_t>(count - n);
+        pending_.clear();
+        head_ = 0;
+    }
 }
 
 }  // namespace pc

@@ -66,4 +66,8 @@ void LptDac::render(Time, std::span<float> out) {
     steps_.read(out);
 }
 
+void LptDac::discard(Time, std::size_t count) {
+    steps_.skip(count);
+}
+
 }  // namespace pc

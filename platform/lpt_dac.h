@@ -35,6 +35,7 @@ class LptDac : public IoDevice, public AudioSource {
     std::uint8_t data(int index) const { return ports_[index].data; }
 
     void render(Time until, std::span<float> out) override;
+    void discard(Time until, std::size_t count) override;
 
   private:
     struct Port {

@@ -119,4 +119,9 @@ void PcSpeaker::render(Time until, std::span<float> out) {
     steps_.read(out);
 }
 
+void PcSpeaker::discard(Time until, std::size_t count) {
+    advance(until);
+    steps_.skip(count);
+}
+
 }  // namespace pc

@@ -41,6 +41,7 @@ class PcSpeaker : public AudioSource {
     int tone_hz() const;
 
     void render(Time until, std::span<float> out) override;
+    void discard(Time until, std::size_t count) override;
 
   private:
     struct Wave {

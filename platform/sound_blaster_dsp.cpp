@@ -247,4 +247,8 @@ void SoundBlasterDsp::render(Time, std::span<float> out) {
     steps_.read(out);
 }
 
+void SoundBlasterDsp::discard(Time, std::size_t count) {
+    steps_.skip(count);
+}
+
 }  // namespace pc

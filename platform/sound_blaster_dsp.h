@@ -70,6 +70,7 @@ class SoundBlasterDsp : public IoDevice, public AudioSource, public DmaRequester
     Time sample_period() const { return (256 - time_constant_) * kMicrosecond; }
 
     void render(Time until, std::span<float> out) override;
+    void discard(Time until, std::size_t count) override;
     void dma_unmasked(Time t) override;
 
   private:
