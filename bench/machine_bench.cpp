@@ -13,7 +13,7 @@ volatile std::uint16_t g_ms_ticks = 0;
 void timer_handler() {
     pc::outportb(0x20, 0x20);
     pc::enable();
-    ++g_ms_ticks;
+    g_ms_ticks = static_cast<std::uint16_t>(g_ms_ticks + 1);
 }
 
 void BM_IdleMinuteAt10kHz(benchmark::State& state) {
