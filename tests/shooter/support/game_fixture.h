@@ -17,7 +17,7 @@
 #include "shooter/options_dialog.h"
 #include "shooter/play.h"
 #include "shooter/playfield.h"
-#include "support/shooter_fixture.h"
+#include "shooter_fixture.h"
 
 namespace shooter::testing {
 
@@ -56,12 +56,13 @@ inline constexpr std::size_t kBitmapOffsets[11] = {0,    292,  1448, 2604, 3760,
                                                    5544, 6748, 6932, 7116, 7300};
 
 class GameTest : public ShooterTest {
-protected:
+  protected:
     void SetUp() override {
         ShooterTest::SetUp();
         for (const auto& entry : std::filesystem::directory_iterator(PC_RUN_DIR))
             if (entry.is_regular_file() && entry.path().filename() != "shooter")
-                std::filesystem::copy_file(entry.path(), dir() / entry.path().filename());
+                std::filesystem::copy_file(entry.path(), dir() / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
         paleta = {};
         font_2k_copy = {};
         font_2k_copy_size = 0;

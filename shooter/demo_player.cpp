@@ -1,0 +1,213 @@
+#include "shooter/demo_player.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/keyboard_controller.h"
+#include "platform/machine.h"
+#include "shooter/play.h"
+#include "shooter/playfield.h"
+
+namespace shooter {
+
+namespace demo {
+
+namespace {
+
+constexpr int kShotRow = 445;
+constexpr int kLauncherMin = 16;
+constexpr int kLauncherMax = 70;
+constexpr int kLookAhead = 200;  // frames; a shot lives at most 163
+
+bool scores(std::uint8_t ch) {
+    if (stage < 1 || stage > 3) return false;
+    const int first = 2 * (stage - 1);
+    return ch == symbols[first] || ch == symbols[first + 1];
+}
+
+struct Falling {
+    int x, y;
+    bool live;
+};
+
+// Moves the symbols and one shot frame by frame; the record the shot meets first.
+int simulate(int shot_x, int shot_y, int delay_frames) {
+    Falling f[kSymbolCount];
+    for (int i = 0; i < kSymbolCount; ++i) {
+        const Object& o = objects[i];
+        f[i] = {o.x, o.y, o.active == 1 && o.falling == 1 && o.remove == 0};
+        if (f[i].live) f[i].y += fall_speed * delay_frames;
+    }
+    for (int t = 0; t < kLookAhead; ++t) {
+        shot_y -= shot_speed;
+        if (shot_y < -41) return -1;
+        for (int i = 0; i < kSymbolCount; ++i) {
+            if (!f[i].live) continue;
+            f[i].y += fall_speed;
+            if (f[i].y > fall_speed + 460) {
+                f[i].live = false;
+                continue;
+            }
+            if (f[i].y > 433 || f[i].y < -50) continue;
+            if (shot_y < f[i].y + 50 && shot_x >= f[i].x - 1 && f[i].x + 6 > shot_x) return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int first_hit(int launcher_x) {
+    return simulate(launcher_x + 3, kShotRow, 0);
+}
+
+int aim_column(int i) {
+    return std::clamp(objects[i].x - 1, kLauncherMin, kLauncherMax);
+}
+
+int choose_target(int launcher_x) {
+    bool claimed[kSymbolCount] = {};
+    for (int j = kFirstShot; j <= kLastShot; ++j) {
+        const Object& s = objects[j];
+        if (!s.active || s.remove) continue;
+        const int hit = simulate(s.x, s.y, 0);
+        if (hit >= 0) claimed[hit] = true;
+    }
+    int best = -1;
+    for (int i = 0; i < kSymbolCount; ++i) {
+        const Object& o = objects[i];
+        if (!o.active || !o.falling || o.remove || claimed[i] || !scores(o.symbol)) continue;
+        if (o.y + o.height <= 26) continue;  // not on the screen yet: nobody can see it
+        // Frames to get there and to wait for the reload, then the shot must still meet it
+        // above row 433, where the play area ends.
+        const int travel = std::abs(aim_column(i) - launcher_x) + fire_wait + 2;
+        if (simulate(aim_column(i) + 3, kShotRow, travel) != i) continue;
+        if (best < 0 || o.y > objects[best].y) best = i;
+    }
+    return best;
+}
+
+}  // namespace demo
+
+namespace {
+
+// Set-1 scan codes of the keys the player uses.
+constexpr std::uint8_t kLeft = 0x4B;   // grey arrow (0xE0 first)
+constexpr std::uint8_t kRight = 0x4D;  // grey arrow (0xE0 first)
+constexpr std::uint8_t kSpace = 0x39;
+
+constexpr int kCongratulationFrames = 180;  // looks at the word for 3 s, then goes on
+
+// What the player has in hand and in mind; it belongs to one machine.
+struct Player {
+    pc::Machine* machine = nullptr;
+    std::uint32_t bios_keyboard_vector = 0;  // interrupt 9 as the player first saw it
+    bool left = false, right = false, space = false;
+    int target = -1;
+    int reaction = 0;  // frames before the player starts to act on a new target
+    int congratulation_frames = 0;
+    bool went_on = false;  // pressed a key after these congratulations
+    std::uint32_t seed = 0x2545F491u;
+
+    int next_random(int n) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
+    }
+    void hold(std::uint8_t scan, bool extended, bool& held, bool want) {
+        if (held == want) return;
+        if (want)
+            machine->keyboard().key_down(scan, extended);
+        else
+            machine->keyboard().key_up(scan, extended);
+        held = want;
+    }
+    void let_go() {
+        hold(kLeft, true, left, false);
+        hold(kRight, true, right, false);
+        hold(kSpace, false, space, false);
+    }
+    bool in_game() {
+        return launcher_index == 6 && objects[6].active == 1 &&
+               machine->memory().read32(9 * 4) != bios_keyboard_vector;
+    }
+    void play();
+    void after_congratulations();
+};
+
+Player the_player;  // the demo player of the machine that runs now
+
+void Player::play() {
+    Object& launcher = objects[launcher_index];
+    const int x = launcher.x;
+    if (space) {
+        hold(kSpace, false, space, false);  // a tap: down one frame, up the next
+        return;
+    }
+    const bool target_still_good = target >= 0 && objects[target].active &&
+                                   objects[target].falling && demo::choose_target(x) == target;
+    if (!target_still_good) {
+        const int chosen = demo::choose_target(x);
+        if (chosen != target) {
+            target = chosen;
+            reaction = 6 + next_random(14);
+        }
+    }
+    if (target < 0) {
+        hold(kLeft, true, left, false);
+        hold(kRight, true, right, false);
+        return;
+    }
+    if (reaction > 0) {
+        --reaction;
+        return;
+    }
+    // The launcher goes one more column after a release is seen; stop one short.
+    const int aim = demo::aim_column(target);
+    hold(kRight, true, right, aim - x > 1);
+    hold(kLeft, true, left, x - aim > 1);
+    const int hit = demo::first_hit(x);
+    if (fire_wait == 0 && hit >= 0 && objects[hit].falling &&
+        (hit == target || (objects[hit].symbol == objects[target].symbol)))
+        hold(kSpace, false, space, true);
+}
+
+void Player::after_congratulations() {
+    if (went_on) return;
+    if (++congratulation_frames < kCongratulationFrames) return;
+    hold(kSpace, false, space, true);
+    went_on = true;
+}
+
+}  // namespace
+
+void autoplay_frame(pc::Machine& m, pc::Time) {
+    Player& p = the_player;
+    if (p.machine != &m) {
+        p = Player{};
+        p.machine = &m;
+        p.bios_keyboard_vector = m.memory().read32(9 * 4);
+    }
+    if (p.in_game()) {
+        p.went_on = false;
+        p.congratulation_frames = 0;
+        p.play();
+        return;
+    }
+    p.target = -1;
+    if (launcher_index == -1 && objects[10].active == 1 && !p.went_on) {
+        if (p.space) {
+            p.hold(kSpace, false, p.space, false);
+            return;
+        }
+        p.hold(kLeft, true, p.left, false);
+        p.hold(kRight, true, p.right, false);
+        p.after_congratulations();
+        return;
+    }
+    p.let_go();
+}
+
+}  // namespace shooter

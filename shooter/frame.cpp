@@ -1,0 +1,265 @@
+#include "shooter/frame.h"
+
+#include <cstring>
+
+#include "common/rgb.h"
+#include "common/text.h"
+#include "common/zegar.h"
+#include "platform/pc.h"
+#include "shooter/options_dialog.h"
+#include "shooter/play.h"
+#include "shooter/playfield.h"
+#include "shooter/screens.h"
+#include "shooter/sound_engine.h"
+
+namespace shooter {
+
+char data_dir[256] = {};
+std::uint16_t snd_blaster = 0;
+std::uint16_t snd_lpt = 0;
+std::uint16_t snd_speaker = 0;
+std::uint16_t snd_none = 0;
+std::uint16_t lpt_port = 0;
+
+pc::FarPtr font_18{};
+pc::FarPtr mapy{};
+
+namespace {
+
+// BIOS data area: the I/O addresses of the parallel ports.
+constexpr std::uint16_t kBiosData = 0x0040;
+constexpr std::uint16_t kLpt1Address = 0x0008;
+constexpr std::uint16_t kLpt2Address = 0x000A;
+
+// Offsets of the eleven bitmaps in "mapy.bin" and their sizes (bytes x rows).
+struct BitmapSlot {
+    std::uint16_t offset, width, height;
+};
+constexpr BitmapSlot kBitmapSlots[kBitmapCount] = {
+    {0, 2, 36},    {292, 6, 48},  {1448, 6, 48}, {2604, 6, 48}, {3760, 8, 18}, {4340, 6, 50},
+    {5544, 6, 50}, {6748, 3, 15}, {6932, 3, 15}, {7116, 3, 15}, {7300, 3, 15}};
+
+std::string where() {
+    if (data_dir[0] == '\0') return "the current directory";
+    std::string quoted(1, '"');
+    quoted += data_dir;
+    quoted += '"';
+    return quoted;
+}
+
+std::string failure_text(LoadFailure why) {
+    switch (why) {
+        case LoadFailure::kPathTooLong:
+            return "its path would be longer than 127 characters";
+        case LoadFailure::kMissing:
+            return "it is missing";
+        case LoadFailure::kTooLong:
+            return "it is longer than 65 000 bytes";
+        case LoadFailure::kNoMemory:
+            return "no memory is left for it";
+        case LoadFailure::kShortRead:
+            return "it could not be read whole";
+        case LoadFailure::kNone:
+            break;
+    }
+    return "it could not be loaded";
+}
+
+// The timer service is in one of its modes (przywroc_zegar must come before the next).
+bool timer_mode_installed = false;
+
+void switch_timer_mode(int mode) {
+    if (timer_mode_installed) przywroc_zegar();
+    inicjuj_zegar_tryb(mode);
+    timer_mode_installed = true;
+}
+
+void load_second_font(pc::DataProblems& problems) {
+    std::uint16_t length = 0;
+    LoadFailure why = LoadFailure::kNone;
+    font_2k_copy = load_file("font24.2kf", &length, &why);
+    font_2k_copy_size = length;
+    if (font_2k_copy.is_null()) {
+        problems.add("font24.2kf", "the large two-layer font: " + failure_text(why), where());
+        return;
+    }
+    const char* wrong = check_font_2k(pc::far_bytes(font_2k_copy, length).data(), length);
+    if (wrong && *wrong)
+        problems.add("font24.2kf", std::string("the large two-layer font is unusable: ") + wrong,
+                     where());
+}
+
+}  // namespace
+
+void set_data_dir(const char* program_path) {
+    std::size_t n = 0;
+    while (n < sizeof data_dir - 1 && program_path[n] != '\0') {
+        data_dir[n] = program_path[n];
+        ++n;
+    }
+    data_dir[n] = '\0';
+    while (n > 0 && data_dir[n - 1] != '\\' && data_dir[n - 1] != '/') --n;
+    data_dir[n] = '\0';
+}
+
+void read_config() {
+    snd_blaster = snd_lpt = snd_speaker = snd_none = 0;
+    const std::string path = std::string(data_dir) + "konfig.rj";
+    const int handle = pc::dos_open(path);
+    if (handle < 0) {
+        snd_blaster = 1;
+    } else {
+        std::uint8_t unused = 0;
+        std::uint8_t device = 0;
+        pc::dos_read(handle, {&unused, 1});
+        const bool has_device = pc::dos_read(handle, {&device, 1}) == 1;
+        switch (has_device ? device : 0) {
+            case 'g':
+                snd_speaker = 1;
+                break;
+            case 'b':
+                snd_blaster = 1;
+                break;
+            case '1':
+                snd_lpt = 1;
+                lpt_port = pc::peek(kBiosData, kLpt1Address);
+                break;
+            case '2':
+                snd_lpt = 1;
+                lpt_port = pc::peek(kBiosData, kLpt2Address);
+                break;
+            case 'c':
+                snd_none = 1;
+                break;
+            default:
+                snd_blaster = 1;
+                break;
+        }
+        pc::dos_close(handle);
+    }
+    ustaw_port_dac(lpt_port);
+}
+
+pc::FarPtr load_file(const char* name, std::uint16_t* length, LoadFailure* why) {
+    auto fail = [why](LoadFailure reason) {
+        if (why) *why = reason;
+        return pc::FarPtr{};
+    };
+    if (length) *length = 0;
+    const std::size_t dir_length = std::strlen(data_dir);
+    const std::size_t name_length = std::strlen(name);
+    if (dir_length + name_length > kMaxPath) return fail(LoadFailure::kPathTooLong);
+    char path[kMaxPath + 1];
+    std::memcpy(path, data_dir, dir_length);
+    std::memcpy(path + dir_length, name, name_length + 1);
+
+    const int handle = pc::dos_open(path);
+    if (handle < 0) return fail(LoadFailure::kMissing);
+    const std::int32_t size = pc::dos_length(handle);
+    if (size < 0 || size > kMaxFile) {
+        pc::dos_close(handle);
+        return fail(LoadFailure::kTooLong);
+    }
+    const pc::FarPtr buffer = pc::farmalloc(static_cast<std::uint32_t>(size));
+    if (buffer.is_null()) {
+        pc::dos_close(handle);
+        return fail(LoadFailure::kNoMemory);
+    }
+    const int read = pc::dos_read_far(handle, buffer, static_cast<std::uint16_t>(size));
+    if (read != size) {
+        pc::farfree(buffer);
+        pc::dos_close(handle);
+        return fail(LoadFailure::kShortRead);
+    }
+    pc::dos_close(handle);
+    if (length) *length = static_cast<std::uint16_t>(size);
+    if (why) *why = LoadFailure::kNone;
+    return buffer;
+}
+
+void load_maps(pc::DataProblems& problems) {
+    std::uint16_t length = 0;
+    LoadFailure why = LoadFailure::kNone;
+    mapy = load_file("mapy.bin", &length, &why);
+    for (pc::FarPtr& b : bitmaps) b = {};
+    if (mapy.is_null()) {
+        problems.add("mapy.bin", "the eleven sprite bitmaps: " + failure_text(why), where());
+        return;
+    }
+    if (length < kMapyBytes) {
+        problems.add("mapy.bin",
+                     "the eleven sprite bitmaps need " + std::to_string(kMapyBytes) +
+                         " bytes, the file has only " + std::to_string(length),
+                     where());
+        return;
+    }
+    for (int i = 0; i < kBitmapCount; ++i) {
+        const BitmapSlot& slot = kBitmapSlots[i];
+        const pc::FarPtr b = mapy + slot.offset;
+        if (pc::peek(b) != slot.width || pc::peek(b + 2) != slot.height) {
+            problems.add("mapy.bin",
+                         "bitmap " + std::to_string(i) + " at offset " +
+                             std::to_string(slot.offset) + " should be " +
+                             std::to_string(slot.width) + " bytes x " +
+                             std::to_string(slot.height) + " rows",
+                         where());
+            return;
+        }
+    }
+    for (int i = 0; i < kBitmapCount; ++i) bitmaps[i] = mapy + kBitmapSlots[i].offset;
+}
+
+void load_palette(pc::DataProblems& problems) {
+    std::uint16_t length = 0;
+    LoadFailure why = LoadFailure::kNone;
+    paleta = load_file("paleta.rgb", &length, &why);
+    if (paleta.is_null()) {
+        problems.add("paleta.rgb", "the 64 palette entries (192 bytes): " + failure_text(why),
+                     where());
+    } else if (length < kPaletteBytes) {
+        problems.add(
+            "paleta.rgb",
+            "the 64 palette entries need 192 bytes, the file has only " + std::to_string(length),
+            where());
+        paleta = {};
+    }
+}
+
+int dos_main(int argc, char** argv) {
+    pc::srand(static_cast<unsigned>(pc::time()));
+    set_data_dir(argc > 0 && argv[0] ? argv[0] : "");
+    read_config();
+
+    pc::DataProblems problems;
+    load_second_font(problems);
+    font_18 = load_file("font18.1kf");
+    load_maps(problems);
+    load_palette(problems);
+    if (!problems.empty()) {
+        // Name the title screen's files too, so that one message lists everything.
+        load_title_files(problems);
+        problems.throw_if_any();
+    }
+
+    load_samples();
+    title_screen();
+
+    for (;;) {
+        if (options_dialog() == 1) break;
+        draw_playfield();
+        switch_timer_mode(0);
+        measure_frame();
+        switch_timer_mode(snd_speaker ? 1 : snd_lpt ? 2 : 0);
+        if (play_game() == 1) congratulations();
+        if (snd_speaker || snd_lpt)
+            while (*probka_aktywna != 0) pc::idle();
+        przywroc_zegar();
+        timer_mode_installed = false;
+    }
+
+    sound_shutdown();
+    pc::bios_set_mode(0x03);
+    return 0;
+}
+
+}  // namespace shooter
