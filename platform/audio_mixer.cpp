@@ -30,6 +30,12 @@ AudioMixer::~AudioMixer() {
 
 void AudioMixer::add_source(AudioSource* source, double gain) {
     inputs_.push_back({source, static_cast<float>(gain)});
+    source->set_quiet(sink_ == nullptr);
+}
+
+void AudioMixer::set_sink(AudioSink* sink) {
+    sink_ = sink;
+    for (const Input& in : inputs_) in.source->set_quiet(sink_ == nullptr);
 }
 
 void AudioMixer::render_until(Time t) {

@@ -31,7 +31,7 @@ class AudioMixer {
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     void add_source(AudioSource* source, double gain);
-    void set_sink(AudioSink* sink) { sink_ = sink; }  // nullptr = discard
+    void set_sink(AudioSink* sink);  // nullptr = discard
     bool has_sink() const { return sink_ != nullptr; }
     void set_volume(double v) { volume_ = v < 0.0 ? 0.0 : v; }
     void set_mute(bool m) { mute_ = m; }

@@ -43,6 +43,8 @@ class AudioSource {
     // samples (the mixer asks only for samples that are final at `until`).
     virtual void render(Time until, std::span<float> out) = 0;
     // The same samples are not wanted (no sink): a source may skip expensive work.
+    // Nobody listens (no sink) until told otherwise: a source may stop synthesising.
+    virtual void set_quiet(bool) {}
     virtual void discard(Time until, std::size_t count) {
         scratch_.resize(count);
         render(until, scratch_);

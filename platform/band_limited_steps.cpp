@@ -69,8 +69,20 @@ void BandLimitedSteps::make_room(std::size_t n) {
     if (pending_.size() < n) pending_.resize(n, 0.0);
 }
 
+void BandLimitedSteps::set_quiet(bool quiet) {
+    if (quiet_ && !quiet) {
+        // The signal goes on from the level it rests at.
+        pending_.clear();
+        head_ = 0;
+        acc_ = level_;
+        lowpass_ = level_;
+    }
+    quiet_ = quiet;
+}
+
 void BandLimitedSteps::add_step(Time t, double delta) {
     level_ += delta;
+    if (quiet_) return;
     const MixPosition pos = mix_position(t);
     std::int64_t first = pos.sample + 1 - base_;  // first tap, relative to the next sample
     double phase = pos.fraction;

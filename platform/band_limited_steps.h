@@ -34,6 +34,9 @@ class BandLimitedSteps {
     // The level after every step added so far.
     double level() const { return level_; }
 
+    // While quiet, steps only move the level: nothing is synthesised (nobody listens).
+    void set_quiet(bool quiet);
+
     // One-pole low-pass applied after synthesis; 0 switches it off.
     void set_lowpass(double hz);
 
@@ -57,6 +60,7 @@ class BandLimitedSteps {
     double level_ = 0.0;  // sum of all steps
     double lowpass_ = 0.0;
     double lowpass_coeff_ = 0.0;  // 0 = no low-pass
+    bool quiet_ = false;
 };
 
 }  // namespace pc

@@ -36,6 +36,7 @@ class LptDac : public IoDevice, public AudioSource {
 
     void render(Time until, std::span<float> out) override;
     void discard(Time until, std::size_t count) override;
+    void set_quiet(bool quiet) override { steps_.set_quiet(quiet); }
 
   private:
     struct Port {

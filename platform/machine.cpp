@@ -126,27 +126,30 @@ std::uint8_t Machine::in(std::uint16_t port) {
     spend(kPortCost);
     std::uint8_t v = bus_.in(port);
     if (port == 0x3DA && depth_ == 0) {
-        // A loop that keeps reading the same status is waiting for the retrace to begin
-        // or end: nothing can change before that edge or the next event, so go there.
-        if (polling_status_ && ((v ^ last_status_) & 0x08) == 0) {
+        const bool same = same_status_reads_ > 0 && ((v ^ last_status_) & 0x08) == 0;
+        same_status_reads_ = same ? same_status_reads_ + 1 : 1;
+        // A loop that has read the same retrace bit twice, and so has run its body once
+        // with it, is waiting for the retrace to begin or end: nothing it can see changes
+        // before that edge or the next event, so go there.
+        if (same_status_reads_ >= 3) {
             Time target = next_retrace_edge(now());
             if (scheduler_.next_event() < target) target = scheduler_.next_event();
             if (target > now()) {
                 run_until(target);
                 v = bus_.in(port);
+                if ((v ^ last_status_) & 0x08) same_status_reads_ = 1;
             }
         }
-        polling_status_ = true;
         last_status_ = v;
     } else if (depth_ == 0) {
-        polling_status_ = false;
+        same_status_reads_ = 0;
     }
     return v;
 }
 
 void Machine::out(std::uint16_t port, std::uint8_t value) {
     spend(kPortCost);
-    if (depth_ == 0) polling_status_ = false;
+    if (depth_ == 0) same_status_reads_ = 0;
     bus_.out(port, value);
 }
 
@@ -158,7 +161,7 @@ void Machine::enable() {
 void Machine::spend(Time dt) { run_until(now() + dt); }
 
 void Machine::idle() {
-    if (depth_ == 0) polling_status_ = false;
+    if (depth_ == 0) same_status_reads_ = 0;
     const Time t = scheduler_.next_event();
     if (t == kNever) throw std::logic_error("machine halted with nothing scheduled");
     run_until(t);

@@ -142,8 +142,9 @@ private:
     std::int64_t frame_ = 0;
     bool if_ = true;
     int depth_ = 0;
-    // Consecutive reads of the input status register are a polling loop.
-    bool polling_status_ = false;
+    // Consecutive foreground reads of the input status register that saw the same
+    // retrace bit: from the third on, the program is polling.
+    int same_status_reads_ = 0;
     std::uint8_t last_status_ = 0;
 };
 

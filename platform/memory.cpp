@@ -41,6 +41,21 @@ void Memory::write32(std::uint32_t linear, std::uint32_t value) {
     write16(linear + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
+void Memory::move(FarPtr dst, FarPtr src, std::uint16_t count) {
+    const std::uint32_t d = dst.linear();
+    const std::uint32_t s = src.linear();
+    const bool in_window = video_ && d >= kVideoBase && s >= kVideoBase && d + count <= kVideoEnd &&
+                           s + count <= kVideoEnd && dst.off + count <= 0x10000u &&
+                           src.off + count <= 0x10000u;
+    if (in_window) {
+        video_->move_bytes(static_cast<std::uint16_t>(d - kVideoBase),
+                           static_cast<std::uint16_t>(s - kVideoBase), count);
+        return;
+    }
+    for (unsigned i = 0; i < count; ++i)
+        write8((dst + static_cast<int>(i)).linear(), read8((src + static_cast<int>(i)).linear()));
+}
+
 std::span<std::uint8_t> Memory::ram(std::uint32_t linear, std::uint32_t size) {
     linear &= kSize - 1;
     const std::uint32_t n = std::min(size, kSize - linear);

@@ -29,6 +29,9 @@ std::uint8_t peekb(FarPtr p);
 void pokeb(FarPtr p, std::uint8_t value);
 std::uint16_t peek(FarPtr p);
 void poke(FarPtr p, std::uint16_t value);
+// REP MOVSB: `count` bytes from src to dst, in increasing order (through the VGA's
+// latches when both lie in the video window).
+void movsb(FarPtr dst, FarPtr src, std::uint16_t count);
 // Conventional memory (below the video window) as bytes: at most `size` from `p`.
 std::span<std::uint8_t> far_bytes(FarPtr p, std::uint32_t size);
 

@@ -71,6 +71,7 @@ class SoundBlasterDsp : public IoDevice, public AudioSource, public DmaRequester
 
     void render(Time until, std::span<float> out) override;
     void discard(Time until, std::size_t count) override;
+    void set_quiet(bool quiet) override { steps_.set_quiet(quiet); }
     void dma_unmasked(Time t) override;
 
   private:

@@ -1,6 +1,7 @@
 #include "platform/vga.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace pc {
@@ -108,6 +109,31 @@ void Vga::write_byte(std::uint16_t offset, std::uint8_t value) {
         byte = result[p];
     }
     if (changed && offset < kVisibleBytes) mark_row(offset / kBytesPerRow);
+}
+
+void Vga::move_bytes(std::uint16_t dst, std::uint16_t src, std::uint16_t count) {
+    if (count == 0 || !window_decoded()) return;
+    if (graphics_.write_mode() != 1 || dst + count > kPlaneSize || src + count > kPlaneSize) {
+        VideoWindow::move_bytes(dst, src, count);
+        return;
+    }
+    // Each byte read loads the four latches, each write stores them into the planes the
+    // map mask enables: plane by plane, the same forward copy (a destination that runs
+    // into bytes not yet read repeats them, as the byte loop does).
+    const std::uint8_t mask = map_mask();
+    for (int p = 0; p < kPlanes; ++p) {
+        std::uint8_t* plane = &planes_[p * kPlaneSize];
+        if ((mask >> p) & 1) {
+            for (unsigned i = 0; i < count; ++i) plane[dst + i] = plane[src + i];
+        }
+        latches_[p] = plane[src + count - 1];
+    }
+    // Rows a sprite copy touches count as changed without comparing them first: copies
+    // are what moves on the screen.
+    if (mask != 0 && dst < kVisibleBytes) {
+        const int last = std::min<int>(dst + count - 1, kVisibleBytes - 1);
+        for (int row = dst / kBytesPerRow; row <= last / kBytesPerRow; ++row) mark_row(row);
+    }
 }
 
 void Vga::set_plane_byte(int plane, std::uint16_t offset, std::uint8_t value) {

@@ -62,6 +62,8 @@ class Vga : public IoDevice, public VideoWindow {
     void out(std::uint16_t port, std::uint8_t value) override;
     std::uint8_t read_byte(std::uint16_t offset) override;
     void write_byte(std::uint16_t offset, std::uint8_t value) override;
+    // In write mode 1 a string move copies the planes directly.
+    void move_bytes(std::uint16_t dst, std::uint16_t src, std::uint16_t count) override;
 
     // BIOS video function 0x00. Modes 0x12 and 3; bit 7 set keeps video memory as it is.
     // Throws std::invalid_argument for any other mode.

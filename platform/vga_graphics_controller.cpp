@@ -56,22 +56,23 @@ PlaneBytes VgaGraphicsController::write_result(std::uint8_t data, const PlaneByt
     const std::uint8_t enable = regs_[kEnableSetReset];
     const std::uint8_t bit_mask = regs_[kBitMask];
     PlaneBytes out{};
-    for (int p = 0; p < 4; ++p) {
-        switch (write_mode()) {
-            case 0: {
+    switch (write_mode()) {
+        case 0:
+            for (int p = 0; p < 4; ++p) {
                 const std::uint8_t source = (enable >> p) & 1 ? expand(set_reset, p) : rotated;
                 out[p] = apply(source, latches[p], bit_mask);
-                break;
             }
-            case 1:
-                out[p] = latches[p];
-                break;
-            case 2:
-                out[p] = apply(expand(data, p), latches[p], bit_mask);
-                break;
-            case 3:
-                out[p] = apply(expand(set_reset, p), latches[p], rotated & bit_mask);
-                break;
+            break;
+        case 1:
+            out = latches;
+            break;
+        case 2:
+            for (int p = 0; p < 4; ++p) out[p] = apply(expand(data, p), latches[p], bit_mask);
+            break;
+        case 3: {
+            const std::uint8_t mask = rotated & bit_mask;
+            for (int p = 0; p < 4; ++p) out[p] = apply(expand(set_reset, p), latches[p], mask);
+            break;
         }
     }
     return out;

@@ -71,10 +71,9 @@ void wait_beam(unsigned percent) {
 // through the latches (write mode 1: the written value does not matter).
 void latch_copy(std::uint16_t src, std::uint16_t dst, int bytes, int rows) {
     for (int r = 0; r < rows; ++r) {
-        for (int b = 0; b < bytes; ++b) {
-            pc::peekb(kScreen, static_cast<std::uint16_t>(src + b));
-            pc::pokeb(kScreen, static_cast<std::uint16_t>(dst + b), 0);
-        }
+        // One row: read each source byte (latches), write it to the destination.
+        pc::movsb(pc::FarPtr{kScreen, dst}, pc::FarPtr{kScreen, src},
+                  static_cast<std::uint16_t>(bytes));
         src = static_cast<std::uint16_t>(src + kRowBytes);
         dst = static_cast<std::uint16_t>(dst + kRowBytes);
     }
@@ -143,10 +142,8 @@ void measure_frame() {
         }
         while (!in_retrace()) {
         }
-        // While the retrace lasts the counter is held at 0; the zeroing after the loop is
-        // its last pass, at the moment the retrace ends.
+        // While the retrace lasts the counter is held at 0.
         while (in_retrace()) licznik_ms = 0;
-        licznik_ms = 0;
         while (!in_retrace()) {
         }
         frame_ms = licznik_ms;

@@ -168,6 +168,44 @@ TEST_F(MachineInterrupts, TimerTicksStillArriveWhilePollingTheStatusRegister) {
     EXPECT_NEAR(g_ticks, 100, 17);
 }
 
+// A loop that waits for the retrace to end and does something in its body runs the body
+// while the retrace lasts, and again after every interrupt during it.
+TEST_F(MachineInterrupts, PollingLoopBodyRunsDuringTheRetrace) {
+    while (!(inportb(0x3DA) & 0x08)) {
+    }
+    int passes = 0;
+    Time last_pass = 0;
+    while (inportb(0x3DA) & 0x08) {
+        ++passes;
+        last_pass = m().now();
+    }
+    EXPECT_GE(passes, 1);
+    // The body's last pass sees the retrace still on, the read after it sees it over.
+    EXPECT_LT(m().now() - last_pass, 64 * kMicrosecond);
+}
+
+TEST_F(MachineInterrupts, PollingLoopBodyRunsAfterEachInterrupt) {
+    setvect(0x08, &counting_timer);
+    program_timer(116);  // ticks 97 us apart, so some fall inside a 64 us retrace
+    int ticks_seen_in_body = 0;
+    for (int f = 0; f < 30; ++f) {
+        while (!(inportb(0x3DA) & 0x08)) {
+        }
+        bool first = true;
+        while (inportb(0x3DA) & 0x08) {
+            if (first) {
+                g_ticks = 0;  // the body zeroes a counter, as frame measurements do
+                first = false;
+            } else if (g_ticks > 0) {
+                ++ticks_seen_in_body;
+                g_ticks = 0;
+            }
+        }
+    }
+    // In about two frames of three a tick falls inside the retrace: the body saw it.
+    EXPECT_GE(ticks_seen_in_body, 10);
+}
+
 TEST_F(MachineInterrupts, PowerOffAtTheTimeLimit) {
     m().set_power_off_time(5 * kMillisecond);
     EXPECT_THROW(
