@@ -27,7 +27,9 @@ bool is_letter_scan(std::uint8_t s) {
     return (s >= 0x10 && s <= 0x19) || (s >= 0x1E && s <= 0x26) || (s >= 0x2C && s <= 0x32);
 }
 
-void eoi_master() { machine().out(0x20, 0x20); }
+void eoi_master() {
+    machine().out(0x20, 0x20);
+}
 
 void timer_handler() {
     Machine& m = machine();
@@ -48,7 +50,9 @@ void keyboard_handler() {
     eoi_master();
 }
 
-void unexpected_master() { eoi_master(); }
+void unexpected_master() {
+    eoi_master();
+}
 
 void unexpected_slave() {
     machine().out(0xA0, 0x20);
@@ -173,16 +177,19 @@ void Bios::process_scan_code(std::uint8_t code) {
     std::uint8_t out_scan = scan;
 
     if (scan >= 0x3B && scan <= 0x44) {  // F1-F10
-        if (alt) out_scan = static_cast<std::uint8_t>(scan + 0x2D);
-        else if (ctrl) out_scan = static_cast<std::uint8_t>(scan + 0x23);
-        else if (shifted) out_scan = static_cast<std::uint8_t>(scan + 0x19);
+        if (alt)
+            out_scan = static_cast<std::uint8_t>(scan + 0x2D);
+        else if (ctrl)
+            out_scan = static_cast<std::uint8_t>(scan + 0x23);
+        else if (shifted)
+            out_scan = static_cast<std::uint8_t>(scan + 0x19);
     } else if (scan == 0x57 || scan == 0x58) {  // F11, F12
         out_scan = static_cast<std::uint8_t>(scan + 0x2E);
     } else if (scan >= 0x47 && scan <= 0x53) {  // keypad or grey navigation keys
         static constexpr char kPad[] = "789-456+1230.";
-        const bool digits = !extended && !alt &&
-                            (((flags & shift::kNumLock) != 0) != shifted);
-        if (digits || scan == 0x4A || scan == 0x4E) ch = static_cast<std::uint8_t>(kPad[scan - 0x47]);
+        const bool digits = !extended && !alt && (((flags & shift::kNumLock) != 0) != shifted);
+        if (digits || scan == 0x4A || scan == 0x4E)
+            ch = static_cast<std::uint8_t>(kPad[scan - 0x47]);
     } else if (scan < kTableSize) {
         if (extended && scan == 0x35) {
             ch = '/';
@@ -191,10 +198,14 @@ void Bios::process_scan_code(std::uint8_t code) {
             if (scan >= 0x02 && scan <= 0x0D) out_scan = static_cast<std::uint8_t>(scan + 0x76);
             if (scan == 0x39) ch = ' ';
         } else if (ctrl) {
-            if (is_letter_scan(scan)) ch = static_cast<std::uint8_t>(kNormal[scan] - 'a' + 1);
-            else if (scan == 0x1C) ch = 0x0A;
-            else if (scan == 0x0E) ch = 0x7F;
-            else if (scan == 0x01) ch = 0x1B;
+            if (is_letter_scan(scan))
+                ch = static_cast<std::uint8_t>(kNormal[scan] - 'a' + 1);
+            else if (scan == 0x1C)
+                ch = 0x0A;
+            else if (scan == 0x0E)
+                ch = 0x7F;
+            else if (scan == 0x01)
+                ch = 0x1B;
         } else {
             bool upper = shifted;
             if (is_letter_scan(scan) && (flags & shift::kCapsLock)) upper = !upper;

@@ -40,7 +40,7 @@ inline constexpr std::uint8_t kInsert = 0x80;
 }  // namespace shift
 
 class Bios {
-public:
+  public:
     explicit Bios(Machine& m) : m_(m) {}
 
     // Fills the data area and the vector table as the power-on self test leaves them.
@@ -62,7 +62,7 @@ public:
     // Puts a key word into the type-ahead buffer; false when it is full.
     bool buffer_key(std::uint16_t key);
 
-private:
+  private:
     Machine& m_;
 };
 

@@ -22,7 +22,7 @@ struct DataFileError : std::runtime_error {
 };
 
 class DataProblems {
-public:
+  public:
     // `file` as the program names it, `what` was expected, `where` it was looked for.
     void add(const std::string& file, const std::string& what, const std::string& where) {
         list_.push_back("\"" + file + "\": " + what + " (looked for in " + where + ")");
@@ -32,7 +32,7 @@ public:
         if (!list_.empty()) throw DataFileError(list_);
     }
 
-private:
+  private:
     std::vector<std::string> list_;
 };
 

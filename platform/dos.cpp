@@ -151,8 +151,10 @@ int Dos::read_far(int handle, FarPtr buffer, std::uint16_t count) {
     // segment or into the video window is cut short there.
     const std::uint32_t start = buffer.linear();
     std::uint32_t n = std::min<std::uint32_t>(count, 0x10000u - buffer.off);
-    if (start < Memory::kVideoBase) n = std::min(n, Memory::kVideoBase - start);
-    else n = 0;
+    if (start < Memory::kVideoBase)
+        n = std::min(n, Memory::kVideoBase - start);
+    else
+        n = 0;
     return read(handle, m_.memory().ram(start, n));
 }
 

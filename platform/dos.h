@@ -30,7 +30,7 @@ struct FindRecord {
 };
 
 class Dos {
-public:
+  public:
     static constexpr int kMaxHandles = 20;
     enum Seek { kSet = 0, kCur = 1, kEnd = 2 };
 
@@ -56,7 +56,7 @@ public:
     // The host path a DOS path names, resolved case-insensitively; empty if none exists.
     std::filesystem::path resolve(const std::string& path) const;
 
-private:
+  private:
     struct OpenFile {
         std::ifstream stream;
         std::int32_t size = 0;

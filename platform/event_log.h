@@ -11,7 +11,7 @@
 namespace pc {
 
 class EventLog {
-public:
+  public:
     // Attaches a file; returns false when it cannot be written.
     bool open(const std::string& path);
     // Keeps the lines in memory instead (for tests).
@@ -22,7 +22,7 @@ public:
     // printf-style words; the time stamp is added in front.
     [[gnu::format(printf, 3, 4)]] void log(Time t, const char* format, ...);
 
-private:
+  private:
     struct FileCloser {
         void operator()(std::FILE* f) const {
             if (f) std::fclose(f);

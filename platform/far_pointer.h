@@ -21,7 +21,9 @@ struct FarPtr {
     static constexpr FarPtr from_packed(std::uint32_t v) {
         return FarPtr{static_cast<std::uint16_t>(v >> 16), static_cast<std::uint16_t>(v)};
     }
-    friend constexpr bool operator==(FarPtr a, FarPtr b) { return a.seg == b.seg && a.off == b.off; }
+    friend constexpr bool operator==(FarPtr a, FarPtr b) {
+        return a.seg == b.seg && a.off == b.off;
+    }
 };
 
 }  // namespace pc

@@ -6,7 +6,7 @@
 namespace pc {
 
 class IoDevice {
-public:
+  public:
     virtual ~IoDevice() = default;
     virtual std::uint8_t in(std::uint16_t port) = 0;
     virtual void out(std::uint16_t port, std::uint8_t value) = 0;
@@ -14,7 +14,7 @@ public:
 
 // The line a device raises towards the interrupt controllers.
 class InterruptLine {
-public:
+  public:
     virtual ~InterruptLine() = default;
     virtual void raise(int line) = 0;
     // The device's output went inactive before the request was taken.

@@ -43,7 +43,9 @@ void KeyboardController::key_up(std::uint8_t scan, bool extended) {
     }
 }
 
-bool KeyboardController::held(std::uint8_t scan) const { return down_[scan] || down_[scan | 0x80]; }
+bool KeyboardController::held(std::uint8_t scan) const {
+    return down_[scan] || down_[scan | 0x80];
+}
 
 void KeyboardController::on_repeat(void* self, Time when) {
     auto* k = static_cast<KeyboardController*>(self);

@@ -17,7 +17,7 @@ namespace pc {
 class EventLog;
 
 class KeyboardController {
-public:
+  public:
     static constexpr Time kTypematicDelay = 500 * kMillisecond;
     static constexpr Time kTypematicPeriod = 92 * kMillisecond;  // about 10.9 a second
     static constexpr Time kByteGap = 1 * kMillisecond;
@@ -30,12 +30,12 @@ public:
     void key_down(std::uint8_t scan, bool extended);
     void key_up(std::uint8_t scan, bool extended);
 
-    std::uint8_t read_data();           // port 0x60
-    void acknowledge() {}               // port 0x61 bit 7 pulse: nothing more to do
+    std::uint8_t read_data();  // port 0x60
+    void acknowledge() {}      // port 0x61 bit 7 pulse: nothing more to do
     bool output_full() const { return full_; }
     bool held(std::uint8_t scan) const;
 
-private:
+  private:
     static void on_deliver(void* self, Time when);
     static void on_repeat(void* self, Time when);
     void push(std::uint8_t byte);

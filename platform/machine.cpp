@@ -43,23 +43,23 @@ Time next_retrace_edge(Time t) {
 
 // Ports 0x20/0x21 and 0xA0/0xA1.
 class PicPorts : public IoDevice {
-public:
+  public:
     explicit PicPorts(Pic8259Pair& pic) : pic_(pic) {}
     std::uint8_t in(std::uint16_t port) override { return pic_.read(port); }
     void out(std::uint16_t port, std::uint8_t v) override { pic_.write(port, v); }
 
-private:
+  private:
     Pic8259Pair& pic_;
 };
 
 // Port 0x60, the keyboard controller's output buffer.
 class KeyboardDataPort : public IoDevice {
-public:
+  public:
     explicit KeyboardDataPort(KeyboardController& k) : k_(k) {}
     std::uint8_t in(std::uint16_t) override { return k_.read_data(); }
     void out(std::uint16_t, std::uint8_t) override {}
 
-private:
+  private:
     KeyboardController& k_;
 };
 
@@ -72,10 +72,16 @@ Machine& machine() {
     if (!g_machine) throw std::logic_error("no machine is running");
     return *g_machine;
 }
-bool has_machine() { return g_machine != nullptr; }
+bool has_machine() {
+    return g_machine != nullptr;
+}
 
-MachineScope::MachineScope(Machine& m) : previous_(g_machine) { g_machine = &m; }
-MachineScope::~MachineScope() { g_machine = previous_; }
+MachineScope::MachineScope(Machine& m) : previous_(g_machine) {
+    g_machine = &m;
+}
+MachineScope::~MachineScope() {
+    g_machine = previous_;
+}
 
 Machine::Machine(const MachineConfig& config) : config_(config) {
     vga_ = std::make_unique<Vga>(scheduler_);
@@ -105,7 +111,8 @@ Machine::Machine(const MachineConfig& config) : config_(config) {
     dos_ = std::make_unique<Dos>(*this);
     runtime_ = std::make_unique<Runtime>(*this);
     bios_->power_on();
-    for (int n = 0; n < 256; ++n) power_on_vectors_[n] = memory_.read32(static_cast<std::uint32_t>(n) * 4);
+    for (int n = 0; n < 256; ++n)
+        power_on_vectors_[n] = memory_.read32(static_cast<std::uint32_t>(n) * 4);
 }
 
 Machine::~Machine() = default;
@@ -118,9 +125,13 @@ void Machine::on_frame(void* self, Time when) {
     if (m->host_) m->host_->frame(when);
 }
 
-void Machine::on_power_off(void*, Time) { throw PowerOff{124}; }
+void Machine::on_power_off(void*, Time) {
+    throw PowerOff{124};
+}
 
-void Machine::set_power_off_time(Time t) { scheduler_.schedule(power_slot_, t); }
+void Machine::set_power_off_time(Time t) {
+    scheduler_.schedule(power_slot_, t);
+}
 
 std::uint8_t Machine::in(std::uint16_t port) {
     spend(kPortCost);
@@ -158,7 +169,9 @@ void Machine::enable() {
     deliver_interrupts();
 }
 
-void Machine::spend(Time dt) { run_until(now() + dt); }
+void Machine::spend(Time dt) {
+    run_until(now() + dt);
+}
 
 void Machine::idle() {
     if (depth_ == 0) same_status_reads_ = 0;
@@ -212,7 +225,8 @@ FarPtr Machine::vector_address(int n) {
 
 Isr Machine::get_vector(int n) {
     const FarPtr p = vector_address(n & 0xFF);
-    if (p.seg != kHandlerSegment || p.off < kHandlerBase || (p.off - kHandlerBase) % 4) return nullptr;
+    if (p.seg != kHandlerSegment || p.off < kHandlerBase || (p.off - kHandlerBase) % 4)
+        return nullptr;
     const std::size_t id = (p.off - kHandlerBase) / 4;
     return id < handlers_.size() ? handlers_[id] : nullptr;
 }

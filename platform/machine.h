@@ -39,7 +39,7 @@ struct PowerOff {
 
 // What a front end does as virtual time passes.
 class HostHooks {
-public:
+  public:
     virtual ~HostHooks() = default;
     // At the start of every vertical retrace (about 60 times a second).
     virtual void frame(Time) {}
@@ -55,7 +55,7 @@ struct ExitReport {
 };
 
 class Machine {
-public:
+  public:
     static constexpr Time kPortCost = 1 * kMicrosecond;
     static constexpr Time kCallCost = 1 * kMicrosecond;
 
@@ -108,7 +108,7 @@ public:
     ExitReport exit_report();
     void log_exit_report(const ExitReport& r);
 
-private:
+  private:
     static void on_frame(void* self, Time when);
     static void on_power_off(void* self, Time when);
     void run_until(Time target);
@@ -154,13 +154,13 @@ bool has_machine();
 
 // Makes `m` the machine of program code for the scope's lifetime.
 class MachineScope {
-public:
+  public:
     explicit MachineScope(Machine& m);
     ~MachineScope();
     MachineScope(const MachineScope&) = delete;
     MachineScope& operator=(const MachineScope&) = delete;
 
-private:
+  private:
     Machine* previous_;
 };
 

@@ -44,7 +44,9 @@ void Pic8259Pair::sync_cascade() {
     }
 }
 
-bool Pic8259Pair::interrupt_pending() const { return candidate(0) >= 0; }
+bool Pic8259Pair::interrupt_pending() const {
+    return candidate(0) >= 0;
+}
 
 std::uint8_t Pic8259Pair::acknowledge() {
     const int line = candidate(0);

@@ -12,7 +12,7 @@
 namespace pc {
 
 class Pic8259Pair {
-public:
+  public:
     // A device's interrupt output went active on `line` (0-15).
     void request(int line);
     // Withdraws a request that has not been acknowledged yet.
@@ -31,7 +31,7 @@ public:
     std::uint8_t in_service(int chip) const { return chip_[chip].isr; }
     std::uint8_t requests(int chip) const { return chip_[chip].irr; }
 
-private:
+  private:
     struct Chip {
         std::uint8_t irr = 0;
         std::uint8_t isr = 0;
@@ -52,12 +52,12 @@ private:
 
 // Devices raise their lines on the controller pair through this.
 class PicInterruptLine : public InterruptLine {
-public:
+  public:
     explicit PicInterruptLine(Pic8259Pair& pic) : pic_(pic) {}
     void raise(int line) override { pic_.request(line); }
     void lower(int line) override { pic_.withdraw(line); }
 
-private:
+  private:
     Pic8259Pair& pic_;
 };
 

@@ -19,7 +19,9 @@ void Pit8253::reset() {
     scheduler_.schedule(slot_, ch_[0].origin + cycles_to_time(ch_[0].divisor, kPitHz));
 }
 
-void Pit8253::on_tick(void* self, Time when) { static_cast<Pit8253*>(self)->tick(when); }
+void Pit8253::on_tick(void* self, Time when) {
+    static_cast<Pit8253*>(self)->tick(when);
+}
 
 // Channel 0 reaches the end of a period: its output rises and requests line 0.
 void Pit8253::tick(Time) {
@@ -27,8 +29,7 @@ void Pit8253::tick(Time) {
     if (!c.running) return;
     irq_.raise(0);
     ++period_index_;
-    scheduler_.schedule(slot_,
-                        c.origin + cycles_to_time((period_index_ + 1) * c.divisor, kPitHz));
+    scheduler_.schedule(slot_, c.origin + cycles_to_time((period_index_ + 1) * c.divisor, kPitHz));
 }
 
 void Pit8253::start_channel(int i) {

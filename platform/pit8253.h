@@ -15,9 +15,9 @@ class EventLog;
 
 struct PitChannel {
     std::uint8_t mode = 3;
-    std::uint8_t access = 3;      // 1 low byte, 2 high byte, 3 low then high
+    std::uint8_t access = 3;        // 1 low byte, 2 high byte, 3 low then high
     std::uint32_t divisor = 65536;  // a count of 0 means 65 536
-    std::uint16_t pending = 0;    // count being written
+    std::uint16_t pending = 0;      // count being written
     bool write_high_next = false;
     bool read_high_next = false;
     bool latched = false;
@@ -29,13 +29,13 @@ struct PitChannel {
 
 // Told whenever channel 2 or its gate changes, so the speaker can follow the wave.
 class PitChannel2Listener {
-public:
+  public:
     virtual ~PitChannel2Listener() = default;
     virtual void channel2_changed(Time t, const PitChannel& ch) = 0;
 };
 
 class Pit8253 : public IoDevice {
-public:
+  public:
     Pit8253(Scheduler& scheduler, InterruptLine& irq, EventLog& log);
 
     std::uint8_t in(std::uint16_t port) override;
@@ -51,7 +51,7 @@ public:
     const PitChannel& channel(int i) const { return ch_[i]; }
     std::uint32_t divisor0() const { return ch_[0].divisor; }
 
-private:
+  private:
     static void on_tick(void* self, Time when);
     void tick(Time when);
     void start_channel(int i);

@@ -10,7 +10,7 @@
 namespace pc {
 
 class PortBus {
-public:
+  public:
     static constexpr std::uint16_t kPorts = 0x400;
 
     void claim(std::uint16_t first, std::uint16_t last, IoDevice* device) {
@@ -25,7 +25,7 @@ public:
         if (d) d->out(port, value);
     }
 
-private:
+  private:
     std::array<IoDevice*, kPorts> devices_{};
 };
 

@@ -20,7 +20,9 @@ int Runtime::getch() {
     return ch;
 }
 
-bool Runtime::kbhit() { return pending_scan_ >= 0 || m_.bios().peek_key() >= 0; }
+bool Runtime::kbhit() {
+    return pending_scan_ >= 0 || m_.bios().peek_key() >= 0;
+}
 
 void Runtime::putch(int c) {
     m_.spend(Machine::kCallCost);
@@ -45,7 +47,9 @@ void Runtime::sound(unsigned hz) {
     m_.out(0x61, static_cast<std::uint8_t>(m_.in(0x61) | 0x03));
 }
 
-void Runtime::nosound() { m_.out(0x61, static_cast<std::uint8_t>(m_.in(0x61) & 0xFC)); }
+void Runtime::nosound() {
+    m_.out(0x61, static_cast<std::uint8_t>(m_.in(0x61) & 0xFC));
+}
 
 int Runtime::rand() {
     m_.spend(Machine::kCallCost);

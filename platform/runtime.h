@@ -12,7 +12,7 @@ namespace pc {
 class Machine;
 
 class Runtime {
-public:
+  public:
     static constexpr int kRandMax = 32767;
 
     explicit Runtime(Machine& m) : m_(m) {}
@@ -33,7 +33,7 @@ public:
     FarPtr farmalloc(std::uint32_t bytes);
     void farfree(FarPtr p);
 
-private:
+  private:
     Machine& m_;
     std::uint32_t seed_ = 1;
     int pending_scan_ = -1;

@@ -12,7 +12,7 @@
 namespace pc {
 
 class Scheduler {
-public:
+  public:
     using Callback = void (*)(void* context, Time when);
     static constexpr int kMaxSlots = 32;
 
@@ -35,7 +35,7 @@ public:
         if (t > now_) now_ = t;
     }
 
-private:
+  private:
     struct Slot {
         Callback callback = nullptr;
         void* context = nullptr;

@@ -16,7 +16,7 @@ class KeyboardController;
 class AudioDevices;
 
 class SystemPortB : public IoDevice {
-public:
+  public:
     SystemPortB(const Scheduler& scheduler, Pit8253& pit, KeyboardController& keyboard,
                 AudioDevices& audio)
         : scheduler_(scheduler), pit_(pit), keyboard_(keyboard), audio_(audio) {}
@@ -25,7 +25,7 @@ public:
     void out(std::uint16_t port, std::uint8_t value) override;
     std::uint8_t value() const { return value_; }
 
-private:
+  private:
     const Scheduler& scheduler_;
     Pit8253& pit_;
     KeyboardController& keyboard_;

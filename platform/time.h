@@ -27,6 +27,8 @@ constexpr std::int64_t time_to_cycles(Time t, std::int64_t hz) {
     return static_cast<std::int64_t>((static_cast<__int128>(t) * hz) / kSecond);
 }
 
-inline constexpr double to_ms(Time t) { return static_cast<double>(t) / kMillisecond; }
+inline constexpr double to_ms(Time t) {
+    return static_cast<double>(t) / kMillisecond;
+}
 
 }  // namespace pc

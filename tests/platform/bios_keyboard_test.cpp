@@ -13,9 +13,15 @@ namespace {
 using testing::MachineTest;
 
 class BiosKeyboard : public MachineTest {
-protected:
-    void press(std::uint8_t scan, bool ext = false) { m().keyboard().key_down(scan, ext); m().spend(5 * kMillisecond); }
-    void release(std::uint8_t scan, bool ext = false) { m().keyboard().key_up(scan, ext); m().spend(5 * kMillisecond); }
+  protected:
+    void press(std::uint8_t scan, bool ext = false) {
+        m().keyboard().key_down(scan, ext);
+        m().spend(5 * kMillisecond);
+    }
+    void release(std::uint8_t scan, bool ext = false) {
+        m().keyboard().key_up(scan, ext);
+        m().spend(5 * kMillisecond);
+    }
     std::uint16_t next_key() { return bios_read_key(); }
 };
 
@@ -123,7 +129,9 @@ TEST_F(BiosKeyboard, GetchGivesZeroThenTheScanCodeForKeysWithoutCharacter) {
 TEST_F(BiosKeyboard, ReadKeyWaitsForAKeyPressedLater) {
     // A key arrives 300 ms from now while the program waits in the BIOS.
     struct Later {
-        static void press(void* ctx, Time) { static_cast<KeyboardController*>(ctx)->key_down(0x1C, false); }
+        static void press(void* ctx, Time) {
+            static_cast<KeyboardController*>(ctx)->key_down(0x1C, false);
+        }
     };
     const int slot = m().scheduler().add_slot(&Later::press, &m().keyboard());
     m().scheduler().schedule(slot, m().now() + 300 * kMillisecond);

@@ -19,7 +19,9 @@ void counting_timer() {
     ++g_ticks;
     outportb(0x20, 0x20);
 }
-void forgetful_timer() { ++g_ticks; }  // sends no end-of-interrupt
+void forgetful_timer() {
+    ++g_ticks;
+}  // sends no end-of-interrupt
 void nesting_timer() {
     ++g_ticks;
     g_nested_max = std::max(g_nested_max, machine().interrupt_depth());
@@ -35,7 +37,7 @@ void slow_keyboard() {
 }
 
 class MachineInterrupts : public MachineTest {
-protected:
+  protected:
     void SetUp() override {
         MachineTest::SetUp();
         g_ticks = 0;

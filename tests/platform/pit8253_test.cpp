@@ -18,7 +18,7 @@ struct CountingLine : InterruptLine {
 };
 
 class PitTest : public ::testing::Test {
-protected:
+  protected:
     Scheduler sched;
     CountingLine line;
     EventLog log;
@@ -66,7 +66,8 @@ TEST_F(PitTest, TicksAreEvenlySpacedFromTheLoad) {
     run_to(loaded + 5 * kMillisecond);
     ASSERT_EQ(line.times.size(), 5u);
     for (std::size_t i = 0; i < line.times.size(); ++i)
-        EXPECT_EQ(line.times[i], loaded + cycles_to_time(1193 * static_cast<int64_t>(i + 1), kPitHz));
+        EXPECT_EQ(line.times[i],
+                  loaded + cycles_to_time(1193 * static_cast<int64_t>(i + 1), kPitHz));
 }
 
 TEST_F(PitTest, ControlWordStopsChannelUntilCountIsComplete) {

@@ -65,7 +65,8 @@ TEST(Scheduler, CancelAndReschedule) {
 TEST(Time, CycleConversionsDoNotDrift) {
     // One million timer periods of divisor 116 land on the exact picosecond.
     const Time t = cycles_to_time(116LL * 1'000'000, kPitHz);
-    const Time exact_floor = static_cast<Time>(static_cast<__int128>(116'000'000) * kSecond / kPitHz);
+    const Time exact_floor =
+        static_cast<Time>(static_cast<__int128>(116'000'000) * kSecond / kPitHz);
     EXPECT_GE(t, exact_floor);
     EXPECT_LE(t, exact_floor + 1);
     // At the time of cycle n, exactly n cycles have elapsed, not n - 1.

@@ -16,7 +16,7 @@
 namespace pc::testing {
 
 class MachineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { boot(); }
 
     // Builds a new machine; `adjust` may change the configuration first.
@@ -68,7 +68,7 @@ protected:
         m().spend(hold);
     }
 
-private:
+  private:
     std::filesystem::path dir_;
     std::unique_ptr<Machine> machine_;
     std::unique_ptr<MachineScope> scope_;
