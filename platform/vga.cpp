@@ -111,6 +111,31 @@ void Vga::write_byte(std::uint16_t offset, std::uint8_t value) {
     if (changed && offset < kVisibleBytes) mark_row(offset / kBytesPerRow);
 }
 
+namespace {
+
+// A forward copy of bytes that do not run into each other, with the sprite widths the
+// programs copy unrolled.
+inline void copy_bytes(std::uint8_t* to, const std::uint8_t* from, unsigned count) {
+    switch (count) {
+        case 2:
+            std::memmove(to, from, 2);
+            return;
+        case 3:
+            std::memmove(to, from, 3);
+            return;
+        case 6:
+            std::memmove(to, from, 6);
+            return;
+        case 8:
+            std::memmove(to, from, 8);
+            return;
+        default:
+            std::memmove(to, from, count);
+    }
+}
+
+}  // namespace
+
 void Vga::move_bytes(std::uint16_t dst, std::uint16_t src, std::uint16_t count) {
     if (count == 0 || !window_decoded()) return;
     if (graphics_.write_mode() != 1 || dst + count > kPlaneSize || src + count > kPlaneSize) {
@@ -121,10 +146,15 @@ void Vga::move_bytes(std::uint16_t dst, std::uint16_t src, std::uint16_t count) 
     // map mask enables: plane by plane, the same forward copy (a destination that runs
     // into bytes not yet read repeats them, as the byte loop does).
     const std::uint8_t mask = map_mask();
+    const bool repeats = dst > src && dst < src + count;
     for (int p = 0; p < kPlanes; ++p) {
         std::uint8_t* plane = &planes_[p * kPlaneSize];
         if ((mask >> p) & 1) {
-            for (unsigned i = 0; i < count; ++i) plane[dst + i] = plane[src + i];
+            if (repeats) {
+                for (unsigned i = 0; i < count; ++i) plane[dst + i] = plane[src + i];
+            } else {
+                copy_bytes(plane + dst, plane + src, count);
+            }
         }
         latches_[p] = plane[src + count - 1];
     }
