@@ -18,7 +18,7 @@ update=${3:-}
 program=""
 args=()
 expected=$(mktemp)
-trap 'rm -f "$expected" "$expected".run1 "$expected".run2' EXIT
+trap 'rm -f "$expected" "$expected".run1 "$expected".run2 "$expected".run1.stderr "$expected".run2.stderr' EXIT
 in_log=0
 while IFS= read -r line || [ -n "$line" ]; do
     if [ $in_log -eq 1 ]; then
@@ -36,9 +36,14 @@ done <"$replay"
 [ -n "$program" ] || { echo "replay $replay: no program line" >&2; exit 2; }
 [ -x "$run_dir/$program" ] || { echo "replay $replay: $run_dir/$program is not built" >&2; exit 2; }
 
+# The programs log the files they open with their full path: the run directory is written
+# as "<run>" so that the log does not depend on where the tree was built.
+run_dir_abs=$(cd "$run_dir" && pwd -P)
 play() {  # play LOGFILE
     (cd "$run_dir" && "./$program" --headless --log "$1" "${args[@]}" >/dev/null 2>"$1.stderr")
-    echo $?
+    local status=$?
+    sed -i "s|$run_dir_abs/|<run>/|g" "$1"
+    echo $status
 }
 
 status1=$(play "$expected.run1")
