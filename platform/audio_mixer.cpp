@@ -12,7 +12,9 @@ namespace pc {
 
 AudioMixer::AudioMixer(int output_rate) : output_rate_(output_rate) {
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+    // 16-bit quality: the filter holds back about 6 ms (20-bit quality would hold 18 ms of
+    // the 40 ms the sound may take from the event to the ear).
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_LQ, 0);
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
     soxr_error_t error = nullptr;
     resampler_ = soxr_create(kMixRate, output_rate, 1, &error, &io, &quality, &runtime);
