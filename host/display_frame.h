@@ -2,15 +2,26 @@
 // 640x480 frame that the window presents and screenshots copy. Having one renderer matters:
 // rendering clears the VGA's change marks, so a second renderer would hide changes from
 // the first.
+//
+// The frame also remembers what changed since the window last took the changes: the rows
+// whose pixels changed and whether the border colour did, so that the window copies and
+// updates only those rows on the screen.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "host/changed_rows.h"
 #include "platform/vga_renderer.h"
 
 namespace pc::host {
+
+struct FrameChanges {
+    ChangedRows rows;
+    bool border = false;
+    bool any() const { return border || rows.any(); }
+};
 
 class DisplayFrame {
   public:
@@ -20,22 +31,14 @@ class DisplayFrame {
     DisplayFrame() : pixels_(VgaRenderer::kFramePixels) {}
 
     // Brings the frame up to date with what changed in the VGA; true when it changed.
-    bool update(Vga& vga) {
-        const bool changed = renderer_.render(vga, pixels_);
-        if (changed) unpresented_ = true;
-        return changed;
-    }
-    // Converts the whole picture afresh, whatever was rendered before.
-    void refresh(Vga& vga) {
-        renderer_.invalidate();
-        update(vga);
-    }
-    // True once after the frame changed (by update() or refresh()) and was not shown yet.
-    bool take_unpresented() {
-        const bool was = unpresented_;
-        unpresented_ = false;
-        return was;
-    }
+    // Rows the VGA marked count as changed; after a change of the colours every row whose
+    // pixels differ from before does.
+    bool update(Vga& vga);
+    // Converts the whole picture afresh, whatever was rendered before; every row and the
+    // border count as changed.
+    void refresh(Vga& vga);
+    // What changed (by update() or refresh()) since the previous call.
+    FrameChanges take_changes();
 
     std::span<const std::uint32_t> pixels() const { return pixels_; }
     // The border colour as of the last update (same pixel format as the frame).
@@ -44,7 +47,9 @@ class DisplayFrame {
   private:
     VgaRenderer renderer_;
     std::vector<std::uint32_t> pixels_;
-    bool unpresented_ = true;
+    std::vector<std::uint32_t> before_;  // the frame before a change of colours
+    bool converted_ = false;             // pixels_ holds a whole conversion
+    FrameChanges changes_;
 };
 
 }  // namespace pc::host

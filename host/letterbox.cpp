@@ -25,4 +25,17 @@ Rect letterbox(int drawable_w, int drawable_h, int picture_w, int picture_h) {
     return {(drawable_w - w) / 2, (drawable_h - h) / 2, w, h};
 }
 
+std::vector<Rect> letterbox_bars(int drawable_w, int drawable_h, const Rect& box) {
+    const Rect bars[] = {
+        {0, 0, drawable_w, box.y},
+        {0, box.y + box.h, drawable_w, drawable_h - box.y - box.h},
+        {0, box.y, box.x, box.h},
+        {box.x + box.w, box.y, drawable_w - box.x - box.w, box.h},
+    };
+    std::vector<Rect> out;
+    for (const Rect& r : bars)
+        if (r.w > 0 && r.h > 0) out.push_back(r);
+    return out;
+}
+
 }  // namespace pc::host

@@ -3,6 +3,8 @@
 // than the picture gets the largest picture of the same shape that fits instead.
 #pragma once
 
+#include <vector>
+
 namespace pc::host {
 
 struct Rect {
@@ -11,5 +13,10 @@ struct Rect {
 };
 
 Rect letterbox(int drawable_w, int drawable_h, int picture_w, int picture_h);
+
+// The parts of a drawable_w x drawable_h area outside `box` (which lies inside it): the
+// bars above and below the box across the whole width, then the bars left and right of
+// it; empty bars are left out.
+std::vector<Rect> letterbox_bars(int drawable_w, int drawable_h, const Rect& box);
 
 }  // namespace pc::host

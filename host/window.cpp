@@ -3,29 +3,19 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 #include <thread>
 
 #include "host/host_error.h"
 #include "host/host_keymap.h"
-#include "host/letterbox.h"
+#include "host/presenter.h"
 #include "host/sdl_audio_output.h"
+#include "host/sdl_handles.h"
 #include "platform/audio_devices.h"
 #include "platform/keyboard_controller.h"
 
 namespace pc::host {
 
 namespace {
-
-struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
 
 // Room left on the display for the window's frame and the desktop's panels.
 constexpr int kMarginW = 32;
@@ -43,14 +33,13 @@ int default_scale() {
 }  // namespace
 
 struct WindowFrontEnd::Sdl {
-    // Members are destroyed in reverse order: texture, renderer, window, then video.
+    // Members are destroyed in reverse order: presenter, window, then video.
     struct Video {
         ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
     };
     Video video;
-    std::unique_ptr<SDL_Window, WindowDeleter> window;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture;
+    SdlWindow window;
+    std::unique_ptr<Presenter> presenter;
     std::unique_ptr<SdlAudioOutput> audio;
 };
 
@@ -60,7 +49,6 @@ WindowFrontEnd::WindowFrontEnd(Machine& machine, DisplayFrame& display, const Op
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw HostError(std::string("cannot open a window (") + SDL_GetError() + ")");
     sdl_ = std::make_unique<Sdl>();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
 
     const int scale = options.scale > 0 ? options.scale : default_scale();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -72,24 +60,13 @@ WindowFrontEnd::WindowFrontEnd(Machine& machine, DisplayFrame& display, const Op
         throw HostError(std::string("cannot open a window (") + SDL_GetError() + ")");
     SDL_SetWindowMinimumSize(sdl_->window.get(), DisplayFrame::kWidth / 2,
                              DisplayFrame::kHeight / 2);
-    sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, SDL_RENDERER_ACCELERATED));
-    if (!sdl_->renderer)
-        sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!sdl_->renderer)
-        throw HostError(std::string("cannot draw in a window (") + SDL_GetError() + ")");
-    sdl_->texture.reset(SDL_CreateTexture(sdl_->renderer.get(), SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STREAMING, DisplayFrame::kWidth,
-                                          DisplayFrame::kHeight));
-    if (!sdl_->texture)
-        throw HostError(std::string("cannot draw in a window (") + SDL_GetError() + ")");
-    SDL_SetTextureScaleMode(sdl_->texture.get(), SDL_ScaleModeNearest);
+    sdl_->presenter = open_presenter(sdl_->window.get());
     SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
     SDL_StopTextInput();  // keys only: no input method in the way
 
     if (!options.mute) sdl_->audio = SdlAudioOutput::open(machine_.config().audio_rate);
     machine_.audio().set_sink(sdl_->audio.get());
     display_.refresh(machine_.vga());
-    upload();
     present();
 }
 
@@ -109,14 +86,7 @@ void WindowFrontEnd::frame(Time now) {
     if (deadline > Pacer::Clock::now()) std::this_thread::sleep_until(deadline);
     handle_events();
     display_.update(machine_.vga());
-    if (display_.take_unpresented()) upload();
-    if (needs_present_) present();
-}
-
-void WindowFrontEnd::upload() {
-    SDL_UpdateTexture(sdl_->texture.get(), nullptr, display_.pixels().data(),
-                      DisplayFrame::kWidth * static_cast<int>(sizeof(std::uint32_t)));
-    needs_present_ = true;
+    present();
 }
 
 void WindowFrontEnd::handle_events() {
@@ -182,7 +152,7 @@ void WindowFrontEnd::handle_events() {
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                        needs_present_ = true;
+                        needs_repaint_ = true;
                         break;
                     default:
                         break;
@@ -206,23 +176,14 @@ void WindowFrontEnd::toggle_fullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(sdl_->window.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
-    needs_present_ = true;
+    needs_repaint_ = true;
 }
 
 void WindowFrontEnd::present() {
-    SDL_Renderer* r = sdl_->renderer.get();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);  // in pixels, also on HiDPI displays
-    const Rect box = letterbox(w, h, DisplayFrame::kWidth, DisplayFrame::kHeight);
-    std::uint8_t border[4];
-    const std::uint32_t overscan = display_.overscan_rgba();
-    std::memcpy(border, &overscan, sizeof border);
-    SDL_SetRenderDrawColor(r, border[0], border[1], border[2], 255);
-    SDL_RenderClear(r);
-    const SDL_Rect dst{box.x, box.y, box.w, box.h};
-    SDL_RenderCopy(r, sdl_->texture.get(), nullptr, &dst);
-    SDL_RenderPresent(r);
-    needs_present_ = false;
+    const FrameChanges changes = display_.take_changes();
+    if (!changes.any() && !needs_repaint_) return;
+    sdl_->presenter->present(display_, changes, needs_repaint_);
+    needs_repaint_ = false;
 }
 
 void WindowFrontEnd::show_error(const std::string& title, const std::string& text) {

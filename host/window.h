@@ -6,8 +6,8 @@
 // wall clock has caught up with virtual time (never spinning), then hands the host key
 // events that arrived meanwhile to the emulated keyboard at the frame's virtual time, and
 // presents the picture only when the VGA's planes or colours changed or the window needs
-// repainting. So a program that waits for a key costs a few wake-ups a frame and nothing
-// else.
+// repainting, and then only the rows that changed where it can (presenter.h). So a program
+// that waits for a key costs a few wake-ups a frame and nothing else.
 //
 // Keys: by their place on the keyboard (host_keymap.h); the host's own auto-repeat is
 // ignored (the emulated keyboard repeats by itself); a tap whose press and release both
@@ -47,7 +47,6 @@ class WindowFrontEnd : public FrontEnd {
     void handle_events();
     void toggle_fullscreen();
     void release_all_keys();
-    void upload();
     void present();
 
     Machine& machine_;
@@ -55,7 +54,7 @@ class WindowFrontEnd : public FrontEnd {
     std::unique_ptr<Sdl> sdl_;
     Pacer pacer_;
     bool fullscreen_;
-    bool needs_present_ = true;
+    bool needs_repaint_ = true;          // the window was uncovered, resized or shown
     std::vector<ScanKey> held_;          // keys the emulated keyboard has down
     std::vector<int> swallowed_;         // host keys whose release is not passed on
     std::vector<ScanKey> deferred_ups_;  // taps shorter than a frame, released next frame

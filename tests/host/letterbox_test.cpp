@@ -35,5 +35,30 @@ TEST(Letterbox, FourKDrawableUsesScaleFour) {
     EXPECT_EQ(r, (Rect{640, 120, 2560, 1920}));
 }
 
+TEST(Letterbox, BarsCoverTheDrawableOutsideThePicture) {
+    struct Case {
+        int w, h;
+        std::vector<Rect> expected;
+    };
+    const Case cases[] = {
+        {640, 480, {}},
+        {1280, 1024, {{0, 0, 1280, 32}, {0, 992, 1280, 32}}},
+        {2000,
+         600,
+         {{0, 0, 2000, 60}, {0, 540, 2000, 60}, {0, 60, 680, 480}, {1320, 60, 680, 480}}},
+        {700, 480, {{0, 0, 30, 480}, {670, 0, 30, 480}}},
+        {1281, 961, {{0, 960, 1281, 1}, {1280, 0, 1, 960}}},  // odd sizes: the extra on one side
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const Rect box = letterbox(c.w, c.h, 640, 480);
+        const std::vector<Rect> bars = letterbox_bars(c.w, c.h, box);
+        EXPECT_EQ(bars, c.expected);
+        long area = static_cast<long>(box.w) * box.h;
+        for (const Rect& r : bars) area += static_cast<long>(r.w) * r.h;
+        EXPECT_EQ(area, static_cast<long>(c.w) * c.h);  // no gap, no overlap
+    }
+}
+
 }  // namespace
 }  // namespace pc::host

@@ -36,7 +36,7 @@ class ScreenshotsTest : public pc::testing::MachineTest {
         red_row(10);
         if (window_presents) {
             display.update(m().vga());
-            display.take_unpresented();
+            display.take_changes();
         }
         m().spend(20 * kMillisecond);
         set_dac(4, 0, 63, 0);  // colour 4 becomes green
@@ -86,7 +86,7 @@ TEST_F(ScreenshotsTest, DoesNotDependOnWhatTheWindowPresentedBefore) {
         ASSERT_EQ(pic.error, "");
         pictures[run] = pic.pixels;
         // A window that presents afterwards still learns of the last change.
-        EXPECT_TRUE(display.take_unpresented());
+        EXPECT_TRUE(display.take_changes().any());
     }
     EXPECT_EQ(pictures[0], pictures[1]);
     // And both equal a fresh conversion of the whole picture.

@@ -1,0 +1,91 @@
+#include "host/presenter.h"
+
+#include <SDL_opengl.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "host/host_error.h"
+#include "host/presenter_choice.h"
+#include "host/renderer_presenter.h"
+#include "host/surface_presenter.h"
+
+namespace pc::host {
+
+namespace {
+
+// GL_RENDERER of the renderer's OpenGL context (current after the renderer was made), or
+// "" when it does not draw with OpenGL.
+std::string gl_renderer_of(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string) return {};
+    const GLubyte* name = get_string(GL_RENDERER);
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool runs_on_the_cpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        return true;
+    return is_software_rasterizer(gl_renderer_of(renderer));
+}
+
+std::unique_ptr<Presenter> renderer_presenter(SDL_Window* window) {
+    SdlRenderer renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer) return nullptr;
+    return RendererPresenter::open(std::move(renderer));
+}
+
+std::unique_ptr<Presenter> automatic_presenter(SDL_Window* window) {
+    if (SdlRenderer renderer{SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)}) {
+        if (!runs_on_the_cpu(renderer.get())) {
+            if (auto p = RendererPresenter::open(std::move(renderer))) return p;
+        }
+    }
+    if (auto p = SurfacePresenter::open(window)) return p;
+    return renderer_presenter(window);
+}
+
+}  // namespace
+
+std::unique_ptr<Presenter> open_presenter(SDL_Window* window) {
+    // A window surface that SDL would itself put on the screen through a renderer would
+    // bring the renderer's cost back; the variable SDL_FRAMEBUFFER_ACCELERATION still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    const char* value = SDL_getenv(kPresenterVariable);
+    std::optional<PresenterKind> kind = parse_presenter_kind(value);
+    if (!kind) {
+        std::fprintf(stderr, "%s=%s: not auto, surface or renderer; choosing automatically\n",
+                     kPresenterVariable, value);
+        kind = PresenterKind::automatic;
+    }
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (*kind == PresenterKind::automatic && driver && *driver) kind = PresenterKind::renderer;
+
+    std::unique_ptr<Presenter> presenter;
+    switch (*kind) {
+        case PresenterKind::surface:
+            presenter = SurfacePresenter::open(window);
+            if (!presenter) presenter = renderer_presenter(window);
+            break;
+        case PresenterKind::renderer:
+            presenter = renderer_presenter(window);
+            if (!presenter) presenter = SurfacePresenter::open(window);
+            break;
+        case PresenterKind::automatic:
+            presenter = automatic_presenter(window);
+            break;
+    }
+    if (!presenter)
+        throw HostError(std::string("cannot draw in a window (") + SDL_GetError() + ")");
+    return presenter;
+}
+
+}  // namespace pc::host

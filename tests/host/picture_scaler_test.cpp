@@ -1,0 +1,155 @@
+#include "host/picture_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "platform/vga_renderer.h"
+
+namespace pc::host {
+namespace {
+
+constexpr std::uint32_t kSentinel = 0x5A5A5A5A;
+
+// A frame in which every pixel tells where it is: red x % 256, green y % 256, blue
+// x / 256 * 16 + y / 256.
+std::vector<std::uint32_t> numbered_frame() {
+    std::vector<std::uint32_t> f(VgaRenderer::kFramePixels);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            f[static_cast<std::size_t>(y) * 640 + x] =
+                VgaRenderer::rgba(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                  static_cast<std::uint8_t>(x / 256 * 16 + y / 256));
+    return f;
+}
+
+// A buffer of w x h 32-bit pixels whose rows are `pad` pixels longer than the picture.
+struct Buffer {
+    Buffer(int w, int h, int pad = 0)
+        : w(w), h(h), stride(w + pad), pixels(static_cast<std::size_t>(stride) * h, kSentinel) {}
+    PixelBuffer view() {
+        return {pixels.data(), stride * static_cast<int>(sizeof(std::uint32_t)), w, h};
+    }
+    std::uint32_t at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * stride + x];
+    }
+    int w, h, stride;
+    std::vector<std::uint32_t> pixels;
+};
+
+TEST(PictureScaler, BandRectCoversTheBufferRowsThatShowTheBand) {
+    struct Case {
+        Rect box;
+        RowBand band;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 640, 480}, {0, 480}, {0, 0, 640, 480}},
+        {{0, 0, 640, 480}, {17, 3}, {0, 17, 640, 3}},
+        {{10, 20, 1280, 960}, {17, 3}, {10, 54, 1280, 6}},
+        {{10, 20, 1280, 960}, {479, 1}, {10, 978, 1280, 2}},
+        {{0, 0, 1920, 1440}, {1, 2}, {0, 3, 1920, 6}},
+        // Half size: buffer row d shows frame row 2d, so odd rows alone show nowhere.
+        {{0, 0, 320, 240}, {1, 1}, {0, 1, 320, 0}},
+        {{0, 0, 320, 240}, {1, 2}, {0, 1, 320, 1}},
+        {{0, 0, 320, 240}, {0, 480}, {0, 0, 320, 240}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.box.w) + " band " + std::to_string(c.band.first));
+        EXPECT_EQ(band_rect(c.box, c.band), c.expected);
+    }
+}
+
+TEST(PictureScaler, WholeScalesRepeatEachPixelInASquareAndTouchOnlyTheBand) {
+    const auto frame = numbered_frame();
+    for (int scale : {1, 2, 3}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const Rect box{5, 7, 640 * scale, 480 * scale};
+        Buffer buf(box.w + 11, box.h + 9, 3);
+        const RowBand band{100, 40};
+        draw_band(frame, band, box, buf.view(), PixelLayout::frame());
+        for (int y = 0; y < buf.h; ++y) {
+            for (int x = 0; x < buf.stride; ++x) {
+                const bool inside = x >= box.x && x < box.x + box.w && y >= box.y + 100 * scale &&
+                                    y < box.y + 140 * scale;
+                const std::uint32_t expected =
+                    inside ? frame[static_cast<std::size_t>((y - box.y) / scale) * 640 +
+                                   (x - box.x) / scale]
+                           : kSentinel;
+                if (buf.at(x, y) != expected) {
+                    FAIL() << "at " << x << "," << y << ": " << std::hex << buf.at(x, y)
+                           << " instead of " << expected;
+                }
+            }
+        }
+    }
+}
+
+TEST(PictureScaler, ASmallerBoxTakesTheNearestPixels) {
+    const auto frame = numbered_frame();
+    const Rect box{0, 0, 320, 240};
+    Buffer buf(320, 240);
+    draw_band(frame, {0, 480}, box, buf.view(), PixelLayout::frame());
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 1}, {159, 100}, {319, 239}})
+        EXPECT_EQ(buf.at(x, y), frame[static_cast<std::size_t>(2 * y) * 640 + 2 * x]);
+}
+
+TEST(PictureScaler, ConvertsToTheBuffersLayout) {
+    // The frame's pixel R=0x11, G=0x22, B=0x33 in 32-bit formats SDL's window surfaces
+    // use, as the 32-bit value each stores.
+    struct Case {
+        const char* name;
+        PixelLayout layout;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"XRGB8888", {16, 8, 0, 0}, 0x00112233},
+        {"ARGB8888", {16, 8, 0, 0xFF000000}, 0xFF112233},
+        {"XBGR8888", {0, 8, 16, 0}, 0x00332211},
+        {"RGBA8888", {24, 16, 8, 0xFF}, 0x112233FF},
+        {"BGRA8888", {8, 16, 24, 0xFF}, 0x332211FF},
+    };
+    std::vector<std::uint32_t> frame(VgaRenderer::kFramePixels,
+                                     VgaRenderer::rgba(0x11, 0x22, 0x33));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Bits that are neither colour nor alpha mean nothing.
+        const std::uint32_t used = 0xFFu << c.layout.r_shift | 0xFFu << c.layout.g_shift |
+                                   0xFFu << c.layout.b_shift | c.layout.opaque;
+        EXPECT_EQ(c.layout.from_frame(VgaRenderer::rgba(0x11, 0x22, 0x33)) & used, c.expected);
+        Buffer buf(1280, 960);
+        draw_band(frame, {0, 1}, {0, 0, 1280, 960}, buf.view(), c.layout);
+        EXPECT_EQ(buf.at(0, 0) & used, c.expected);
+        EXPECT_EQ(buf.at(1279, 1) & used, c.expected);
+        EXPECT_EQ(buf.at(0, 2), kSentinel);
+    }
+}
+
+TEST(PictureScaler, RefusesABoxOutsideTheBuffer) {
+    const auto frame = numbered_frame();
+    Buffer buf(1280, 960);
+    for (const Rect box : {Rect{1, 0, 1280, 960}, Rect{0, -1, 640, 480}, Rect{0, 0, 0, 0}}) {
+        EXPECT_THROW(draw_band(frame, {0, 1}, box, buf.view(), PixelLayout::frame()),
+                     std::invalid_argument);
+    }
+    const std::vector<std::uint32_t> small(640);
+    EXPECT_THROW(draw_band(small, {0, 1}, {0, 0, 640, 480}, buf.view(), PixelLayout::frame()),
+                 std::invalid_argument);
+}
+
+TEST(PictureScaler, FillRectIsClippedToTheBuffer) {
+    Buffer buf(10, 10, 2);
+    fill_rect(buf.view(), {-5, 8, 8, 5}, 7);
+    int filled = 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < buf.stride; ++x) {
+            const bool inside = x < 3 && y >= 8;
+            EXPECT_EQ(buf.at(x, y), inside ? 7u : kSentinel) << x << "," << y;
+            filled += inside;
+        }
+    EXPECT_EQ(filled, 6);
+}
+
+}  // namespace
+}  // namespace pc::host
