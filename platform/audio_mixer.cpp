@@ -102,7 +102,9 @@ void AudioMixer::deliver(std::size_t count) {
         highpass_out_ = highpass_coeff_ * (highpass_out_ + x - highpass_in_);
         highpass_in_ = x;
         const float y = shape(static_cast<float>(highpass_out_) * gain);
-        frames_[i] = static_cast<std::int16_t>(std::lround(y * 32767.0f));
+        // Rounded half away from zero, as lround does, without the library call.
+        const float scaled = y * 32767.0f;
+        frames_[i] = static_cast<std::int16_t>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f));
     }
     frames_written_ += static_cast<std::int64_t>(count);
     if (sink_) sink_->write(std::span<const std::int16_t>(frames_.data(), count));

@@ -129,7 +129,24 @@ void BandLimitedSteps::integrate(std::size_t count, Emit emit) {
 }
 
 void BandLimitedSteps::read(std::span<float> out) {
-    integrate(out.size(), [&](std::size_t k, double v) { out[k] = static_cast<float>(v); });
+    // Past the impulses still pending the signal rests at its level (settling through
+    // the low-pass): the same samples, without walking an array of zeros.
+    const std::size_t have = pending_.size() > head_ ? pending_.size() - head_ : 0;
+    const std::size_t n = std::min(have, out.size());
+    integrate(n, [&](std::size_t k, double v) { out[k] = static_cast<float>(v); });
+    if (n == out.size()) return;
+    const std::span<float> rest = out.subspan(n);
+    if (lowpass_coeff_ == 0.0) {
+        std::fill(rest.begin(), rest.end(), static_cast<float>(acc_));
+    } else {
+        for (float& v : rest) {
+            lowpass_ += lowpass_coeff_ * (acc_ - lowpass_);
+            v = static_cast<float>(lowpass_);
+        }
+    }
+    base_ += static_cast<std::int64_t>(rest.size());
+    pending_.clear();
+    head_ = 0;
 }
 
 void BandLimitedSteps::skip(std::size_t count) {
