@@ -17,7 +17,10 @@ class Pacer {
   public:
     using Clock = std::chrono::steady_clock;
     static constexpr Clock::duration kMaxLag = std::chrono::milliseconds(250);
-    static constexpr double kAudioTargetMs = 28.0;
+    // Sound queued right after a frame's sound: it must outlast the frame (16.7 ms) plus a
+    // device buffer (5.3 ms); with the resampler's 6 ms and the device's buffer the sound
+    // reaches the ear about 36 ms after the event.
+    static constexpr double kAudioTargetMs = 24.0;
     static constexpr double kAudioGain = 0.02;  // of the queue's error, per frame
     static constexpr Clock::duration kMaxStep = std::chrono::microseconds(500);
 

@@ -17,7 +17,7 @@ namespace pc::host {
 
 class SdlAudioOutput : public AudioSink {
   public:
-    static constexpr int kDeviceFrames = 512;
+    static constexpr int kDeviceFrames = 256;
     static constexpr int kRestartSilenceMs = 10;
     static constexpr int kMaxQueueMs = 150;  // beyond this the queue is dropped
 

@@ -56,9 +56,10 @@ TEST(Pacer, AudioCorrectionIsBoundedPerFrame) {
     p.deadline(0, t0);
     q.deadline(0, t0);
     p.audio_queued(10'000);  // a queue far too long
-    q.audio_queued(0);       // an empty queue
+    q.audio_queued(0);       // an empty queue: later frames come sooner, by at most the bound
     EXPECT_EQ(p.deadline(kFrame, t0), t0 + 16683333ns + Pacer::kMaxStep);
-    EXPECT_EQ(q.deadline(kFrame, t0), t0 + 16683333ns - Pacer::kMaxStep);
+    EXPECT_GE(q.deadline(kFrame, t0), t0 + 16683333ns - Pacer::kMaxStep);
+    EXPECT_LT(q.deadline(kFrame, t0), t0 + 16683333ns);
 }
 
 }  // namespace
