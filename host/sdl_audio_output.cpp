@@ -1,5 +1,6 @@
 #include "host/sdl_audio_output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -38,6 +39,23 @@ double SdlAudioOutput::queued_ms() const {
 
 void SdlAudioOutput::write(std::span<const std::int16_t> samples) {
     if (samples.empty()) return;
+    const bool silent =
+        std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; });
+    silent_samples_ = silent ? silent_samples_ + static_cast<std::int64_t>(samples.size()) : 0;
+    if (paused_) {
+        if (silent) return;
+        // Sound again: start from an empty queue, as after a stall.
+        SDL_ClearQueuedAudio(device_);
+        SDL_PauseAudioDevice(device_, 0);
+        paused_ = false;
+    } else if (started_ && long_silence()) {
+        // Nothing has sounded for a while: let the queue run out, then pause the device.
+        if (queued_ms() == 0) {
+            SDL_PauseAudioDevice(device_, 1);
+            paused_ = true;
+        }
+        return;
+    }
     const double queued = queued_ms();
     if (queued > kMaxQueueMs) SDL_ClearQueuedAudio(device_);
     if (queued == 0 || queued > kMaxQueueMs) {

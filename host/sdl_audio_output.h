@@ -20,6 +20,9 @@ class SdlAudioOutput : public AudioSink {
     static constexpr int kDeviceFrames = 256;
     static constexpr int kRestartSilenceMs = 10;
     static constexpr int kMaxQueueMs = 150;  // beyond this the queue is dropped
+    // After this much silence the device is paused (no wake-ups while nothing sounds);
+    // the next sound starts it again.
+    static constexpr int kPauseAfterSilentMs = 500;
 
     // Returns nullptr (after printing why) when no audio device can be opened.
     static std::unique_ptr<SdlAudioOutput> open(int rate);
@@ -30,13 +33,22 @@ class SdlAudioOutput : public AudioSink {
     void write(std::span<const std::int16_t> samples) override;
     // Milliseconds of sound queued and not yet handed to the device.
     double queued_ms() const;
+    // False during a long silence (the queue runs out and the device pauses): the queue
+    // then says nothing about the pace.
+    bool playing() const { return started_ && !paused_ && !long_silence(); }
 
   private:
     SdlAudioOutput(SDL_AudioDeviceID device, int rate) : device_(device), rate_(rate) {}
 
+    bool long_silence() const {
+        return silent_samples_ >= static_cast<std::int64_t>(rate_) * kPauseAfterSilentMs / 1000;
+    }
+
     SDL_AudioDeviceID device_;
     int rate_;
     bool started_ = false;
+    bool paused_ = false;
+    std::int64_t silent_samples_ = 0;  // zero samples written in a row
 };
 
 }  // namespace pc::host

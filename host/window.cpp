@@ -81,7 +81,7 @@ std::string WindowFrontEnd::finish() {
 }
 
 void WindowFrontEnd::frame(Time now) {
-    if (sdl_->audio) pacer_.audio_queued(sdl_->audio->queued_ms());
+    if (sdl_->audio && sdl_->audio->playing()) pacer_.audio_queued(sdl_->audio->queued_ms());
     const auto deadline = pacer_.deadline(now, Pacer::Clock::now());
     if (deadline > Pacer::Clock::now()) std::this_thread::sleep_until(deadline);
     handle_events();
