@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,11 +63,15 @@ class DisplayTest : public pc::testing::MachineTest {
             vga().set_plane_byte(p, off, b);
         }
     }
+
+  public:
     // Every pixel of rows y0..y1 gets a colour of its own position, so that a pixel
     // that must keep its colour shows any change.
     static std::uint8_t background(int x, int y) {
         return static_cast<std::uint8_t>((x * 7 + y * 3) % 16);
     }
+
+  protected:
     void paint_background(int y0 = 0, int y1 = 479) {
         for (int y = y0; y <= y1; ++y)
             for (int x = 0; x < 640; ++x) set_pixel(x, y, background(x, y));
@@ -193,6 +198,32 @@ class Font2kImage {
     std::array<std::uint8_t, 512> table_{};
     std::vector<std::uint8_t> records_;
 };
+
+using Pixel = std::pair<int, int>;
+using PixelColours = std::map<Pixel, std::uint8_t>;
+
+// Where the glyph's layers put colour 1 and colour 2 when drawn at x, reference row y.
+inline void add_glyph(PixelColours& pixels, const Font2kImage::Glyph& g, int x, int y,
+                      std::uint8_t colour1, std::uint8_t colour2) {
+    const int top = y - g.rise;
+    for (const auto& [layer, colour] :
+         {std::pair{&g.layer1, colour1}, std::pair{&g.layer2, colour2}})
+        for (int row = 0; row < g.height; ++row)
+            for (int px = 0; px < 8 * g.width; ++px)
+                if (((*layer)[row * g.width + px / 8] >> (7 - px % 8)) & 1)
+                    pixels[{x + px, top + row}] = colour;
+}
+
+// Rows y0..y1 of `vga` show `pixels` over DisplayTest's background and nothing else.
+inline void expect_rows(pc::Vga& vga, int y0, int y1, const PixelColours& pixels) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const auto it = pixels.find({x, y});
+            const std::uint8_t expected =
+                it != pixels.end() ? it->second : DisplayTest::background(x, y);
+            ASSERT_EQ(vga.pixel(x, y), expected) << "pixel " << x << ", " << y;
+        }
+}
 
 // An 8x14 font image in which character c has row i = (c + i) * 37 mod 256 (a different
 // pattern for every row and character).

@@ -12,7 +12,6 @@
 namespace {
 
 using namespace display_test;
-using Pixel = std::pair<int, int>;
 
 const Font2kImage::Glyph kGlyphA{
     2, 3, 5, 12, {0xF0, 0x0F, 0x81, 0x81, 0xFF, 0x00}, {0x0C, 0x30, 0x00, 0x00, 0x01, 0x80}};
@@ -26,25 +25,8 @@ class TextTest : public DisplayTest {
         image_.install();
     }
 
-    // Where the glyph's layers put colour 1 and colour 2 when drawn at x, reference row y.
-    static void add_glyph(std::map<Pixel, std::uint8_t>& pixels, const Font2kImage::Glyph& g, int x,
-                          int y, std::uint8_t colour1, std::uint8_t colour2) {
-        const int top = y - g.rise;
-        for (const auto& [layer, colour] :
-             {std::pair{&g.layer1, colour1}, std::pair{&g.layer2, colour2}})
-            for (int row = 0; row < g.height; ++row)
-                for (int px = 0; px < 8 * g.width; ++px)
-                    if (((*layer)[row * g.width + px / 8] >> (7 - px % 8)) & 1)
-                        pixels[{x + px, top + row}] = colour;
-    }
-    // Rows y0..y1 show `pixels` over the background and nothing else.
-    void expect_rows(int y0, int y1, const std::map<Pixel, std::uint8_t>& pixels) {
-        for (int y = y0; y <= y1; ++y)
-            for (int x = 0; x < 640; ++x) {
-                const auto it = pixels.find({x, y});
-                const std::uint8_t expected = it != pixels.end() ? it->second : background(x, y);
-                ASSERT_EQ(vga().pixel(x, y), expected) << "pixel " << x << ", " << y;
-            }
+    void expect_rows(int y0, int y1, const PixelColours& pixels) {
+        display_test::expect_rows(vga(), y0, y1, pixels);
     }
     const std::uint8_t* record_of(std::uint8_t c) { return font_2k + 512 + image_.offset_of(c); }
 

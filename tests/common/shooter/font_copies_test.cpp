@@ -13,7 +13,6 @@
 namespace {
 
 using namespace display_test;
-using Pixel = std::pair<int, int>;
 
 const Font2kImage::Glyph kFirstA{1, 2, 2, 10, {0xF0, 0xF0}, {0x00, 0x00}};
 const Font2kImage::Glyph kSecondA{2, 1, 1, 20, {0xAA, 0x55}, {0x0F, 0x00}};
@@ -31,23 +30,8 @@ class FontCopiesTest : public DisplayTest {
         const auto memory = pc::far_bytes(font_2k_copy, font_2k_copy_size);
         std::copy(bytes.begin(), bytes.end(), memory.begin());
     }
-    static void add_glyph(std::map<Pixel, std::uint8_t>& pixels, const Font2kImage::Glyph& g, int x,
-                          int y, std::uint8_t colour1, std::uint8_t colour2) {
-        const int top = y - g.rise;
-        for (const auto& [layer, colour] :
-             {std::pair{&g.layer1, colour1}, std::pair{&g.layer2, colour2}})
-            for (int row = 0; row < g.height; ++row)
-                for (int px = 0; px < 8 * g.width; ++px)
-                    if (((*layer)[row * g.width + px / 8] >> (7 - px % 8)) & 1)
-                        pixels[{x + px, top + row}] = colour;
-    }
-    void expect_rows(int y0, int y1, const std::map<Pixel, std::uint8_t>& pixels) {
-        for (int y = y0; y <= y1; ++y)
-            for (int x = 0; x < 640; ++x) {
-                const auto it = pixels.find({x, y});
-                ASSERT_EQ(vga().pixel(x, y), it != pixels.end() ? it->second : background(x, y))
-                    << "pixel " << x << ", " << y;
-            }
+    void expect_rows(int y0, int y1, const PixelColours& pixels) {
+        display_test::expect_rows(vga(), y0, y1, pixels);
     }
 };
 
