@@ -4,6 +4,7 @@
 // one data error that lists every problem found.
 #include <string>
 
+#include "common/data_files.h"
 #include "common/font_2k_glyph.h"
 #include "common/text.h"
 #include "platform/data_file_error.h"
@@ -11,13 +12,28 @@
 
 namespace {
 
-constexpr const char* kWhere = "the current directory";
+// Hurdles and crates look beside the program too when the current directory lacks a file.
+#if defined(PC_VARIANT_HURDLES) || defined(PC_VARIANT_CRATES)
+int open_font(const char* name) {
+    return open_data_file(name);
+}
+std::string where() {
+    return data_file_places();
+}
+#else
+int open_font(const char* name) {
+    return pc::dos_open(name);
+}
+std::string where() {
+    return "the current directory";
+}
+#endif
 constexpr const char* kFont2kFile = "font24.2kf";
 constexpr const char* kFontmFile = "e14x8.fon";
 
 // Reads up to buffer.size() bytes of `name` in one read: the byte count, -1 when missing.
 int read_whole(const char* name, std::span<std::uint8_t> buffer) {
-    const int handle = pc::dos_open(name);
+    const int handle = open_font(name);
     if (handle < 0) return -1;
     const int count = pc::dos_read(handle, buffer);
     pc::dos_close(handle);
@@ -42,7 +58,7 @@ std::string character_name(std::uint8_t c) {
 void wczytaj_font_2k(pc::DataProblems& problems) {
     const int count = read_whole(kFont2kFile, {font_2k, kFont2kSize});
     if (count < 0) {
-        problems.add(kFont2kFile, "the large two-layer font (27 180 bytes) is missing", kWhere);
+        problems.add(kFont2kFile, "the large two-layer font (27 180 bytes) is missing", where());
         return;
     }
     const auto found = font_2k_glyph::first_problem({font_2k, static_cast<std::size_t>(count)});
@@ -51,19 +67,19 @@ void wczytaj_font_2k(pc::DataProblems& problems) {
                      "the large two-layer font needs a glyph for character " +
                          character_name(found->code) + ", but " + found->what + " (" +
                          std::to_string(count) + " bytes read)",
-                     kWhere);
+                     where());
 }
 
 void wczytaj_fontm(pc::DataProblems& problems) {
     const int count = read_whole(kFontmFile, {fontm, kFontmSize});
     if (count < 0)
-        problems.add(kFontmFile, "the 8x14 font (3 584 bytes) is missing", kWhere);
+        problems.add(kFontmFile, "the 8x14 font (3 584 bytes) is missing", where());
     else if (static_cast<std::size_t>(count) < kFontmSize)
         problems.add(kFontmFile,
                      "the 8x14 font needs 3 584 bytes (256 characters of 14 rows), the file "
                      "has only " +
                          std::to_string(count),
-                     kWhere);
+                     where());
 }
 
 #if defined(PC_VARIANT_HURDLES) || defined(PC_VARIANT_CRATES)
@@ -80,9 +96,9 @@ void wczytanie_fontu() {
 // The emblem is read into a buffer of its own and released again; nothing draws it.
 void wczytaj_z_bin(pc::DataProblems& problems) {
     constexpr std::uint16_t kSize = 2048;
-    const int handle = pc::dos_open("Z.BIN");
+    const int handle = open_data_file("Z.BIN");
     if (handle < 0) {
-        problems.add("Z.BIN", "the emblem (2 048 bytes) is missing", kWhere);
+        problems.add("Z.BIN", "the emblem (2 048 bytes) is missing", where());
         return;
     }
     const pc::FarPtr buffer = pc::farmalloc(kSize);
@@ -99,7 +115,7 @@ void wczytaj_fonty_tytulu() {
     pc::DataProblems problems;
     wczytaj_font_2k(problems);
     if (read_whole("znaczek.bin", {znaczek_bin, sizeof znaczek_bin}) < 0)
-        problems.add("znaczek.bin", "the emblem (512 bytes) is missing", kWhere);
+        problems.add("znaczek.bin", "the emblem (512 bytes) is missing", where());
     wczytaj_fontm(problems);
     problems.throw_if_any();
 }

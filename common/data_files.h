@@ -1,0 +1,21 @@
+// Where hurdles and crates find their data files: in the current directory, as the DOS
+// programs did, and when a file is not there, in the directory of the program's own
+// file, so that a program started from anywhere still finds what lies beside it.
+#pragma once
+
+#include <string>
+
+#include "common/variant.h"
+
+#if defined(PC_VARIANT_HURDLES) || defined(PC_VARIANT_CRATES)
+// Remembers the directory of `program_path` (argv[0]); "" or a bare name means none.
+void set_program_dir(const char* program_path);
+// The directory remembered, with its trailing separator, or "".
+const std::string& program_dir();
+// Opens `name` for reading from the current directory, else from the program's
+// directory: a DOS handle, or -1 when it is in neither.
+int open_data_file(const char* name);
+// The places a data file is looked for, for messages: "the current directory" or
+// "the current directory and \"/usr/lib/hurdles/\"".
+std::string data_file_places();
+#endif

@@ -1,0 +1,57 @@
+// PLAYFM: the event-list player of the ".not" tunes. A tune is read into memory and
+// advanced by one tick every few display frames from inside wait_vga, the frame clock
+// that all animation of hurdles uses.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/far_pointer.h"
+
+namespace hurdles {
+
+inline constexpr int kMaxEvents = 1600;
+inline constexpr int kEventSize = 7;
+inline constexpr int kMaxBar = 99;
+inline constexpr int kLineSize = 13;
+inline constexpr int kInstrumentBytes = 768;  // 48 records of 16 bytes
+
+extern pc::FarPtr melodia;  // the event store, kMaxEvents x kEventSize bytes
+extern std::int16_t nrl;    // events stored
+extern char linia[kLineSize];
+extern std::uint16_t takty[100];  // tick at which bar b begins
+extern std::uint16_t taktt[100];  // index of the first event of bar b
+extern std::uint8_t instrumenty[kInstrumentBytes];
+extern std::uint8_t knuty[16];  // note sounding on each channel (0 = none)
+extern std::uint8_t ksily[16];  // its velocity
+
+// Player state, exposed for the tests.
+struct PlayerState {
+    std::uint16_t frame_counter = 0;
+    std::uint16_t tick_length = 2;
+    std::uint16_t current_tick = 0;
+    std::uint16_t event_index = 0;
+    std::uint16_t playing = 0;
+    std::uint16_t fm = 0;
+    std::uint16_t loop_counter = 0;
+};
+extern PlayerState player;
+
+// 1 when the synthesiser was started (a card is present), else 0. Loads "INS.INS"; a
+// missing or short bank stops the program (pc::DataFileError).
+int fm_init();
+void fm_close();
+// Reads the tune `name` and starts it. A tune the player does not provide for (missing,
+// no E line, too many events, a bar above 99, an S modulus of 0, a record cut short)
+// stops the program with a message naming the file and the line (pc::DataFileError).
+void init_playing(const char* name);
+void stop_playing();
+// One display frame: returns at the start of the next vertical retrace, ticking the tune.
+void wait_vga();
+// One tick of the tune.
+void play();
+// Stores the event of one 13-byte line; the bar start for the next line, or -1 after E.
+int do_linia(int bar_start, const char* line);
+int mnuta(char letter, char octave);
+int ahextoi(char c);
+
+}  // namespace hurdles

@@ -1,0 +1,43 @@
+// SBLASTER: the Sound Blaster driver of hurdles: finding the card's port and interrupt
+// line, and playing an 8-bit sample from memory through DMA channel 1 with an interrupt
+// at its end (a second block when the sample crosses a 64 KiB page).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/far_pointer.h"
+
+namespace hurdles {
+
+extern std::uint16_t _SBPort;
+extern std::uint16_t _SBPresentFlag;
+extern std::uint16_t _SBirqNo;
+extern std::uint8_t _oldPort21;
+extern std::uint8_t _oldPortA1;
+extern volatile std::uint8_t _Master_IC;
+extern volatile std::uint16_t MaskInterrupt;
+extern volatile std::uint16_t _SampleActive;
+extern volatile std::uint16_t _SampleDataLen;
+extern volatile std::uint32_t _SampleDataAddr;
+extern volatile std::uint8_t _SampleDataCompression;
+extern volatile std::uint8_t _SampleDirection;
+
+void InitSB(std::uint16_t port, std::uint16_t irq);
+void FreeSB(int frames);
+void PlaySampleDMA(std::uint16_t rate, pc::FarPtr buffer, std::uint16_t length,
+                   std::uint8_t command);
+void StopSample();
+std::uint16_t IsSampleActive();
+std::uint16_t IsSBPresent();
+std::uint16_t AskSBPort();
+std::uint16_t AskSBirq();
+std::uint16_t AskSBVersion();
+
+int ResetSBPort(std::uint16_t port);
+void InitSBPort(std::uint16_t port);
+void SendSBByte(std::uint8_t b);
+std::uint8_t ReadSBByte();
+void SetDMACtrl(std::uint32_t address, std::uint16_t length, int direction);
+void WaitEnd(int frames);
+
+}  // namespace hurdles
