@@ -1,0 +1,187 @@
+#include "hurdles/demo_player.h"
+
+#include <cstdint>
+
+#include "hurdles/frame.h"
+#include "hurdles/options.h"
+#include "hurdles/rounds.h"
+#include "platform/keyboard_controller.h"
+#include "platform/machine.h"
+
+namespace hurdles {
+
+namespace demo {
+
+namespace {
+constexpr int kFirstJump = 32;
+constexpr int kSlot = 24;
+constexpr int kTakeOff = 50;
+constexpr int kLanding = 28;
+// The press is made this many units before the point at the latest, so that the keyboard
+// interrupt has long arrived when the jumper gets there.
+constexpr int kMargin = 4;
+constexpr int kEarliest = 14;  // and at most this many units before it
+}  // namespace
+
+int next_jump_point(int x) {
+    if (x <= kFirstJump) return kFirstJump;
+    const int past = (x - kFirstJump) % kSlot;
+    return past == 0 ? x : x + kSlot - past;
+}
+
+bool in_press_window(int x, int point, int tempo) {
+    const int ahead = point - x;
+    return ahead >= kMargin + tempo && ahead <= kEarliest;
+}
+
+int current_fence() {
+    for (int i = 0; i < ilep; ++i)
+        if (ptytab[i] >= kLanding) return i;
+    return -1;
+}
+
+bool in_fence_window(int p, int tempo) {
+    // Between the multiple of 24 before the take-off point (72) and the take-off point.
+    const int ahead = p - kTakeOff;
+    return ahead >= kMargin + tempo && ahead <= kEarliest && p < 72;
+}
+
+}  // namespace demo
+
+namespace {
+
+constexpr std::uint8_t kSpace = 0x39;
+constexpr int kRewardFrames = 240;  // watches the reward for 4 s, then goes on
+constexpr int kStartReaction = 40;  // frames before the start press
+constexpr int kMistakeOneIn = 5;    // attempts with a deliberate mistake
+
+struct Player {
+    pc::Machine* machine = nullptr;
+    std::uint32_t bios_keyboard_vector = 0;
+    std::uint32_t seed = 1;
+    bool space = false;
+    bool started = false;  // the start press of this run was made
+    int waited = 0;        // frames the run has waited for the start press
+    int pressed_for = -1;  // the jump point / fence index pressed for last
+    int reward_frames = 0;
+    bool went_on = false;
+    demo::Plan plan;
+
+    int next_random(int n) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
+    }
+    void press() {
+        machine->keyboard().key_down(kSpace, false);
+        space = true;
+    }
+    void release() {
+        if (!space) return;
+        machine->keyboard().key_up(kSpace, false);
+        space = false;
+    }
+    bool keyboard_handler_installed() const {
+        return machine->memory().read32(9 * 4) != bios_keyboard_vector;
+    }
+    void new_attempt() {
+        started = false;
+        waited = 0;
+        pressed_for = -1;
+        plan = {};
+    }
+    void make_plan(int count) {
+        plan = {};
+        if (next_random(kMistakeOneIn) != 0) return;
+        const int slots = pozmax[count];
+        const int s = 1 + next_random(slots - 1);
+        if (pozycje[s] == 1)
+            plan.skip_slot = s;
+        else
+            plan.extra_slot = s;
+    }
+    void rounds();
+    void continuous();
+    void reward();
+};
+
+Player the_player;  // the demo player of the machine that runs now
+
+int accent_count() {
+    int n = 0;
+    for (std::int16_t p : pozycje) n += p;
+    return n;
+}
+
+void Player::rounds() {
+    if (!started) {
+        if (++waited < kStartReaction) return;
+        make_plan(accent_count());
+        press();
+        started = true;
+        pressed_for = 32;  // the start press is the jump at slot 0
+        return;
+    }
+    const int point = demo::next_jump_point(ludpozd);
+    if (point == pressed_for || !demo::in_press_window(ludpozd, point, tempo)) return;
+    const int s = (point - 32) / 24;
+    if (s >= pozmax[accent_count()]) return;
+    const bool accent = pozycje[s] == 1;
+    if ((accent && s != plan.skip_slot) || s == plan.extra_slot) {
+        press();
+        pressed_for = point;
+    }
+}
+
+void Player::continuous() {
+    if (!started) {
+        started = true;
+        plan = {};
+        if (next_random(kMistakeOneIn) == 0) plan.skip_fence = next_random(ilep);
+    }
+    const int i = demo::current_fence();
+    if (i < 0 || i == pressed_for || !demo::in_fence_window(ptytab[i], tempo)) return;
+    pressed_for = i;
+    if (i != plan.skip_fence) press();
+}
+
+void Player::reward() {
+    if (went_on || ++reward_frames < kRewardFrames) return;
+    press();
+    went_on = true;
+}
+
+}  // namespace
+
+void autoplay_frame(pc::Machine& m, pc::Time) {
+    Player& p = the_player;
+    if (p.machine != &m) {
+        p = Player{};
+        p.machine = &m;
+        p.bios_keyboard_vector = m.memory().read32(9 * 4);
+        p.seed = static_cast<std::uint32_t>(m.config().boot_unix_seconds) | 1u;
+    }
+    if (p.space) {
+        p.release();  // a tap: down one frame, up the next
+        return;
+    }
+    if (stage == Stage::kReward) {
+        p.reward();
+        return;
+    }
+    p.reward_frames = 0;
+    p.went_on = false;
+    const bool playing =
+        (stage == Stage::kRounds || stage == Stage::kContinuous) && p.keyboard_handler_installed();
+    if (!playing) {
+        p.new_attempt();
+        return;
+    }
+    if (stage == Stage::kRounds)
+        p.rounds();
+    else
+        p.continuous();
+}
+
+}  // namespace hurdles

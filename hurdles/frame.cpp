@@ -1,0 +1,226 @@
+// The frame of hurdles: start-up in its fixed order, the title sequence, the loop around
+// the options screen, the two ways of playing with their success feedback, and the
+// closing screen.
+#include "hurdles/frame.h"
+
+#include <string>
+
+#include "common/credits.h"
+#include "common/data_files.h"
+#include "common/draw.h"
+#include "common/rgb.h"
+#include "common/text.h"
+#include "common/write_modes.h"
+#include "hurdles/options.h"
+#include "hurdles/reward.h"
+#include "hurdles/rounds.h"
+#include "hurdles/sample_set.h"
+#include "hurdles/screen.h"
+#include "platform/data_file_error.h"
+#include "platform/pc.h"
+
+namespace hurdles {
+
+Stage stage = Stage::kStarting;
+
+namespace {
+
+constexpr int kRoundsToWin = 10;
+constexpr int kEsc = 27;
+constexpr int kContinuousChoice = 4;
+
+constexpr const char* kCreditsHeading = "           OPRACOWALI:";
+
+// The files read at a fixed size, with the least length that holds what is read.
+struct NeededFile {
+    const char* name;
+    std::int32_t least;
+    const char* what;
+};
+constexpr NeededFile kNeededFiles[] = {
+    {"SKOCZEK.BMP", 62 + 4 * 32 * 16, "the running jumper (1-bit bitmap, 4 bands of 32 rows)"},
+    {"SKOCZEKG.BMP", 62 + 4 * 32 * 16, "the jumper in the air (1-bit bitmap, 4 bands of 32 rows)"},
+    {"SKOCZANF.BMP", 62 + 4 * 32 * 12, "the standing jumpers (1-bit bitmap, 4 bands of 32 rows)"},
+    {"PLOTEK.BMP", 62 + 4 * 32 * 8, "the fence (1-bit bitmap, 4 bands of 32 rows)"},
+    {"Z.BIN", 2048, "the emblem"},
+    {"font24.2kf", 512, "the large two-layer font"},
+    {"e14x8.fon", 3584, "the 8x14 font"},
+    {"INS.INS", 768, "the instrument bank (48 records of 16 bytes)"},
+    {"yellowrt.not", 13, "the reward tune"},
+};
+
+void fade_in() {
+    screen_on(0, 64, bufor);
+}
+void fade_out() {
+    screen_off(0, 64, bufor);
+}
+
+// The credits block in the 8x14 font: light blue with a black copy one row lower over it.
+void credits() {
+    const char* lines[5] = {kCreditsHeading, kCreditsLines[0], kCreditsLines[1], kCreditsLines[2],
+                            kCreditsLines[3]};
+    tryb3(9);
+    for (int i = 0; i < 5; ++i) napis(9, 414 + 12 * i, lines[i]);
+    tryb3(0);
+    for (int i = 0; i < 5; ++i) napis(9, 415 + 12 * i, lines[i]);
+}
+
+void next_sound() {
+    if (NSounds == 0) return;
+    if (++NrSound >= NSounds) NrSound = 0;
+}
+
+void wspaniale() {
+    pisz_2k(180, 120, "WSPANIALE !", 5, 14, 4);
+    stage = Stage::kReward;
+    gra_kol();
+}
+
+// The chirp of a success without a card, after the 880 Hz tone of xsound.
+void chirp() {
+    pc::delay(20);
+    pc::sound(1720);
+    pc::delay(20);
+    pc::sound(3440);
+    pc::delay(20);
+    pc::nosound();
+}
+
+}  // namespace
+
+void check_data_files() {
+    pc::DataProblems problems;
+    for (const NeededFile& f : kNeededFiles) {
+        const int handle = open_data_file(f.name);
+        if (handle < 0) {
+            problems.add(f.name, std::string(f.what) + " is missing", data_file_places());
+            continue;
+        }
+        const std::int32_t length = pc::dos_length(handle);
+        pc::dos_close(handle);
+        if (length < f.least)
+            problems.add(f.name,
+                         std::string(f.what) + " needs at least " + std::to_string(f.least) +
+                             " bytes, the file has " + std::to_string(length),
+                         data_file_places());
+    }
+    problems.throw_if_any();
+}
+
+int draw_count() {
+    if (ilemin == ilemax) return ilemin;
+    return ilemin +
+           static_cast<int>(static_cast<std::int32_t>(pc::rand()) * (ilemax + 1 - ilemin) / 32768);
+}
+
+void dziesiec_rund() {
+    stage = Stage::kRounds;
+    ekran_g();
+    fade_in();
+    int last = 1;
+    int successes = 0;
+    int count = 0;
+    while (successes < kRoundsToWin) {
+        init_dzwiek();
+        if (last != 0) count = draw_count();
+        losowanie(count, last);
+        wjazd(count);
+        ruch_g();
+        last = ruch_d();
+        if (last == -1) break;
+        if (last == 1) {
+            xsound(880);
+            if (sb_jest == 1) gong();
+            okienko(successes, 1);
+            ++successes;
+            if (sb_jest == 0) chirp();
+        }
+        wyjazd(count);
+        next_sound();
+    }
+    if (successes == kRoundsToWin) wspaniale();
+    fade_out();
+}
+
+void gra_ciagla() {
+    stage = Stage::kContinuous;
+    ekran_g();
+    fade_in();
+    int last = 1;
+    int count = 0;
+    do {
+        if (last != 0) count = draw_count();
+        losowanie_c(count, last);
+        init_dzwiek();
+        last = grawew_c();
+        next_sound();
+    } while (last == 0);
+    if (last == 1) wspaniale();
+    fade_out();
+}
+
+void ekran_tyt() {
+    pc::DataProblems problems;
+    wczytaj_z_bin(problems);
+    problems.throw_if_any();
+    ekran_gry();
+    credits();
+}
+
+void ekran_kon() {
+    ekran_tyt();
+    pisz_2k(170, 310, "DO WIDZENIA", 4, 14, 2);
+    pisz_2k(35, 55, "ZAGRAJ JESZCZE KIEDY\x98 !", 4, 14, 1);
+}
+
+void poczatek() {
+    stage = Stage::kTitle;
+    fade_out();
+    ekran_tyt();
+    set_border_color(1);
+    fade_in();
+    wstep();
+    fade_out();
+}
+
+void koniec() {
+    stage = Stage::kFarewell;
+    ekran_kon();
+    fade_in();
+    pc::getch();
+}
+
+void gra() {
+    pc::srand(static_cast<unsigned>(pc::time()));
+    wczytanie_fontu();
+    init_sb();
+    get_sounds();
+    poczatek();
+    for (;;) {
+        stage = Stage::kOptions;
+        const int b = wybor();
+        if (b < kContinuousChoice)
+            dziesiec_rund();
+        else if (b == kContinuousChoice)
+            gra_ciagla();
+        else if (b == kEsc)
+            break;
+    }
+    koniec();
+    end_sounds();
+    close_sb();
+}
+
+int dos_main(int argc, char** argv) {
+    set_program_dir(argc > 0 ? argv[0] : nullptr);
+    stage = Stage::kStarting;
+    check_data_files();
+    init_graph();
+    screen_virtual();
+    gra();
+    pc::bios_set_mode(3);
+    return 0;
+}
+
+}  // namespace hurdles
