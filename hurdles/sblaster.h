@@ -6,14 +6,16 @@
 #include <cstdint>
 
 #include "platform/far_pointer.h"
+#include "platform/pc.h"
 
 namespace hurdles {
 
 extern std::uint16_t _SBPort;
 extern std::uint16_t _SBPresentFlag;
-extern std::uint16_t _SBirqNo;
+extern std::uint16_t _SBirqNo;  // 999: no line answered
 extern std::uint8_t _oldPort21;
 extern std::uint8_t _oldPortA1;
+extern pc::Isr _oldIrqVect;  // the vector of the card's line before start-up
 extern volatile std::uint8_t _Master_IC;
 extern volatile std::uint16_t MaskInterrupt;
 extern volatile std::uint16_t _SampleActive;

@@ -1,0 +1,144 @@
+// The jump samples and the sound calls of the game. Every "*.WAV" file is read at
+// start-up into a slot of 1 250 bytes of the sample store, in a shuffled order; before
+// each round the round's sample is copied into the card's output buffer, and each jump
+// plays it from there.
+#include "hurdles/sample_set.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/data_files.h"
+#include "hurdles/playfm.h"
+#include "hurdles/soundm.h"
+#include "platform/pc.h"
+
+int sb_jest = 0;
+
+namespace hurdles {
+
+std::int16_t NSounds = 0;
+std::int16_t NrSound = 0;
+char dnames[kMaxSounds][13] = {};
+std::uint16_t dbegin[kMaxSounds] = {};
+std::uint16_t dlength[kMaxSounds] = {};
+pc::FarPtr dptr;
+
+namespace {
+
+constexpr const char* kSamplePattern = "*.WAV";
+
+// Lists the sample files of `dir` ("" for the current directory) into dnames: the first
+// kMaxSounds found that hold any data after their header.
+void list_samples(const std::string& dir) {
+    pc::FindRecord record;
+    for (int found = pc::findfirst(dir + kSamplePattern, record);
+         found == 0 && NSounds < kMaxSounds; found = pc::findnext(record)) {
+        if (record.size <= static_cast<std::uint32_t>(kWavHeader)) continue;
+        std::memcpy(dnames[NSounds], record.name, sizeof dnames[NSounds]);
+        dnames[NSounds][sizeof dnames[NSounds] - 1] = '\0';
+        ++NSounds;
+    }
+}
+
+// Reads the data of the file at `path` (after its header, at most one slot) into slot `slot`; the
+// bytes read, 0 when the file cannot be read.
+std::uint16_t load_sample(const std::string& path, int slot) {
+    const int handle = pc::dos_open(path);
+    if (handle < 0) return 0;
+    const std::int32_t size = pc::dos_seek(handle, 0, 2);
+    std::int32_t length = size - kWavHeader;
+    if (length > kSlotBytes) length = kSlotBytes;
+    int got = 0;
+    if (length > 0 && pc::dos_seek(handle, kWavHeader, 0) == kWavHeader) {
+        got =
+            pc::dos_read_far(handle, dptr + slot * kSlotBytes, static_cast<std::uint16_t>(length));
+    }
+    pc::dos_close(handle);
+    return got > 0 ? static_cast<std::uint16_t>(got) : 0;
+}
+
+}  // namespace
+
+void init_sb() {
+    init_sounds();
+    getbptr();
+    sb_jest = fm_init() != 0 ? 1 : 0;
+}
+
+void close_sb() {
+    fm_close();
+    freebptr();
+    close_sounds();
+}
+
+void get_sounds() {
+    if (sb_jest == 0) return;
+    NSounds = 0;
+    std::string dir;
+    list_samples(dir);
+    if (NSounds == 0 && !program_dir().empty()) {
+        dir = program_dir();
+        list_samples(dir);
+    }
+    if (NSounds == 0) return;
+
+    dptr = pc::farmalloc(static_cast<std::uint32_t>(NSounds) * kSlotBytes);
+    if (dptr.is_null()) {
+        NSounds = 0;
+        return;
+    }
+
+    for (int i = 0; i < NSounds; ++i) {
+        const int j = static_cast<int>(static_cast<std::int32_t>(pc::rand()) * NSounds / 32768);
+        char name[13];
+        std::memcpy(name, dnames[i], sizeof name);
+        std::memcpy(dnames[i], dnames[j], sizeof name);
+        std::memcpy(dnames[j], name, sizeof name);
+    }
+
+    // A file that cannot be read after all gives up its place to the next one.
+    int loaded = 0;
+    for (int i = 0; i < NSounds; ++i) {
+        const std::uint16_t length = load_sample(dir + dnames[i], loaded);
+        if (length == 0) continue;
+        if (loaded != i) std::memcpy(dnames[loaded], dnames[i], sizeof dnames[i]);
+        dbegin[loaded] = static_cast<std::uint16_t>(loaded * kSlotBytes);
+        dlength[loaded] = length;
+        ++loaded;
+    }
+    NSounds = static_cast<std::int16_t>(loaded);
+}
+
+void end_sounds() {
+    if (sb_jest && !dptr.is_null()) pc::farfree(dptr);
+    dptr = {};
+}
+
+void init_dzwiek() {
+    if (NrSound < 0 || NrSound >= NSounds || sbptr.is_null()) return;
+    pc::movsb(sbptr, dptr + dbegin[NrSound], dlength[NrSound]);
+}
+
+void play_dzwiek() {
+    while (is_playing()) pc::idle();
+    if (NrSound < 0 || NrSound >= NSounds) return;
+    dtext_playing(dlength[NrSound], kSampleRate);
+}
+
+void psound(unsigned frequency) {
+    if (sb_jest) {
+        play_dzwiek();
+    } else {
+        pc::sound(frequency);
+    }
+}
+
+void xsound(unsigned frequency) {
+    if (sb_jest == 0) pc::sound(frequency);
+}
+
+void xnosound() {
+    if (sb_jest == 0) pc::nosound();
+}
+
+}  // namespace hurdles
