@@ -1,0 +1,113 @@
+// A fresh emulated PC in mode 0x12 with the staged data files of hurdles in its current
+// directory, the program's globals back at their start values, and a frame hook that
+// calls a test's function at every vertical retrace (a key pressed there reaches the
+// program as a child's press would).
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "common/klaw.h"
+#include "common/rgb.h"
+#include "common/text.h"
+#include "hurdles/frame.h"
+#include "hurdles/options.h"
+#include "hurdles/rounds.h"
+#include "hurdles/sample_set.h"
+#include "platform/keyboard_controller.h"
+#include "platform/pc.h"
+#include "support/machine_fixture.h"
+
+namespace hurdles::testing {
+
+// Set-1 scan codes.
+inline constexpr std::uint8_t kScanEsc = 0x01;
+inline constexpr std::uint8_t kScanEnter = 0x1C;
+inline constexpr std::uint8_t kScanSpace = 0x39;
+inline constexpr std::uint8_t kScanA = 0x1E;
+inline constexpr std::uint8_t kScanUp = 0x48;  // grey keys: 0xE0 first
+inline constexpr std::uint8_t kScanLeft = 0x4B;
+inline constexpr std::uint8_t kScanRight = 0x4D;
+inline constexpr std::uint8_t kScanDown = 0x50;
+
+class FrameCalls : public pc::HostHooks {
+  public:
+    std::function<void(pc::Time)> each_frame;
+    long frames = 0;
+    void frame(pc::Time when) override {
+        ++frames;
+        if (each_frame) each_frame(when);
+    }
+};
+
+class HurdlesTest : public pc::testing::MachineTest {
+  protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        reset_globals();
+        copy_run_dir();
+        m().set_host(&hooks_);
+        pc::bios_set_mode(0x12);
+    }
+    void TearDown() override {
+        m().set_host(nullptr);
+        MachineTest::TearDown();
+    }
+    // A machine without a Sound Blaster (every sound on the speaker).
+    void boot_without_card() {
+        boot([](pc::MachineConfig& c) { c.sb_present = false; });
+        copy_run_dir();
+        m().set_host(&hooks_);
+        pc::bios_set_mode(0x12);
+    }
+    void copy_run_dir() {
+        for (const auto& entry : std::filesystem::directory_iterator(PC_RUN_DIR)) {
+            const auto name = entry.path().filename().string();
+            if (entry.is_regular_file() && name != "hurdles" && name != "shooter" &&
+                name != "crates")
+                std::filesystem::copy_file(entry.path(), dir() / name,
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+    static void reset_globals() {
+        rodzaj = 0;
+        tempo = 1;
+        ilemin = 2;
+        ilemax = 7;
+        jestg = 1;
+        jestd = 1;
+        std::fill(std::begin(pozycje), std::end(pozycje), std::int16_t{0});
+        std::fill(std::begin(pozycje_old), std::end(pozycje_old), std::int16_t{0});
+        std::fill(std::begin(plotpoz), std::end(plotpoz), std::int16_t{0});
+        std::fill(std::begin(ptytab), std::end(ptytab), std::int16_t{0});
+        ludpoz = ludpozg = ludpozd = lastpoz = torpoz = 0;
+        ilep = lpvis = fpvis = 0;
+        sb_jest = 0;
+        NSounds = 0;
+        NrSound = 0;
+        esc = 0;
+        spacja = 0;
+        std::memset(bufor, 0, sizeof bufor);
+    }
+    // Keys typed ahead into the BIOS buffer, read later by the program.
+    void type(std::initializer_list<std::uint8_t> scans) {
+        for (std::uint8_t scan : scans) {
+            const bool grey =
+                scan == kScanUp || scan == kScanDown || scan == kScanLeft || scan == kScanRight;
+            tap(scan, grey, 20 * pc::kMillisecond);
+        }
+    }
+    // Calls `f` at every display frame from now on.
+    void every_frame(std::function<void(pc::Time)> f) { hooks_.each_frame = std::move(f); }
+    long frames() const { return hooks_.frames; }
+    void press_space() { m().keyboard().key_down(kScanSpace, false); }
+    void release_space() { m().keyboard().key_up(kScanSpace, false); }
+
+  private:
+    FrameCalls hooks_;
+};
+
+}  // namespace hurdles::testing
