@@ -1,0 +1,122 @@
+// A program played whole as a separate process, headless, from a scratch copy of the
+// staged run directory: its command line, its event log read back as lines, and what the
+// machine reported at the end.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/png_reader.h"
+
+namespace scenario {
+
+namespace fs = std::filesystem;
+
+inline std::string read_text(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// Event log lines (time in ms, words).
+struct LogLine {
+    double ms;
+    std::string words;
+};
+
+inline std::vector<LogLine> parse_log(const std::string& text) {
+    std::vector<LogLine> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto space = line.find(' ');
+        if (space == std::string::npos) continue;
+        lines.push_back({std::stod(line.substr(0, space)), line.substr(space + 1)});
+    }
+    return lines;
+}
+
+inline std::vector<LogLine> starting(const std::vector<LogLine>& log, const std::string& prefix,
+                                     double from_ms = -1) {
+    std::vector<LogLine> out;
+    for (const LogLine& l : log)
+        if (l.ms >= from_ms && l.words.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+}
+
+inline long count(const std::vector<LogLine>& log, const std::string& prefix) {
+    return static_cast<long>(starting(log, prefix).size());
+}
+
+inline bool contains(const std::vector<LogLine>& log, const std::string& words) {
+    for (const LogLine& l : log)
+        if (l.words == words) return true;
+    return false;
+}
+
+class ProgramScenario : public ::testing::Test {
+  protected:
+    explicit ProgramScenario(std::string program) : program_(std::move(program)) {}
+
+    void SetUp() override {
+        scratch_ = fs::temp_directory_path() /
+                   (program_ + "-scenario-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(scratch_);
+        fs::create_directories(scratch_ / "run");
+        for (const auto& e : fs::directory_iterator(PC_RUN_DIR))
+            if (e.is_regular_file())
+                fs::copy_file(e.path(), scratch_ / "run" / e.path().filename(),
+                              fs::copy_options::overwrite_existing);
+    }
+    void TearDown() override { fs::remove_all(scratch_); }
+
+    fs::path run_dir() const { return scratch_ / "run"; }
+    fs::path scratch() const { return scratch_; }
+
+    // Runs the program with `args`, the current directory being `cwd` (the run
+    // directory unless given); the exit status.
+    int run(const std::string& args, const fs::path& cwd = {}) {
+        const fs::path where = cwd.empty() ? run_dir() : cwd;
+        const std::string cmd =
+            "cd '" + where.string() + "' && '" + (run_dir() / program_).string() + "' " + args +
+            " >'" + (scratch_ / "stdout").string() + "' 2>'" + (scratch_ / "stderr").string() + "'";
+        const int raw = std::system(cmd.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::string stderr_text() const { return read_text(scratch_ / "stderr"); }
+    std::string in_scratch(const std::string& name) const {
+        return "'" + (scratch_ / name).string() + "'";
+    }
+    std::vector<LogLine> log(const std::string& name) const {
+        return parse_log(read_text(scratch_ / name));
+    }
+    pc::host::PngPicture picture(const std::string& name) const {
+        return pc::host::read_png((scratch_ / name).string());
+    }
+
+    // A program that ended by itself: text mode set last, nothing left behind.
+    static void expect_clean_end(const std::vector<LogLine>& lines) {
+        const auto modes = starting(lines, "mode ");
+        ASSERT_FALSE(modes.empty());
+        EXPECT_EQ(modes.back().words, "mode 03");
+        EXPECT_TRUE(starting(lines, "report vector").empty());
+        EXPECT_TRUE(starting(lines, "report speaker").empty());
+        EXPECT_TRUE(starting(lines, "report dma").empty());
+        EXPECT_TRUE(contains(lines, "exit 0"));
+    }
+
+  private:
+    std::string program_;
+    fs::path scratch_;
+};
+
+}  // namespace scenario
