@@ -1,0 +1,49 @@
+#!/bin/sh
+# How much faster than real time the emulated PC runs hurdles headless, beside the
+# yardstick of shooter's slow game measured in the same run: the demo player wins a
+# ten-round game ("PROSTA 1", slow) and a continuous game, and the virtual time of each run
+# is divided by its wall time (the best of three).
+# Usage: bench/hurdles_speed.sh [RUN_DIR] (default: build/run).
+set -eu
+
+run_dir=${1:-build/run}
+for p in shooter hurdles; do
+    [ -x "$run_dir/$p" ] || { echo "no $p in $run_dir (build it first)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$run_dir"/* "$work"/
+cd "$work"
+
+now() { date +%s.%N; }
+calc() { awk "BEGIN { print $1 }"; }
+
+# measure NAME PROGRAM KEYS MARK: runs until the last log line MARK (+1 s), three times.
+measure() {
+    name=$1 program=$2 keys=$3 mark=$4
+    ./"$program" --headless --seed 1 --autoplay --keys "$keys" --log first.log \
+        --max-ms 900000 >/dev/null 2>&1 || true
+    done_ms=$(grep " $mark\$" first.log | tail -1 | cut -d' ' -f1 | cut -d. -f1)
+    [ -n "$done_ms" ] || { echo "$name: the demo player did not win" >&2; exit 1; }
+    limit=$((done_ms + 1000))
+    best=""
+    for _ in 1 2 3; do
+        start=$(now)
+        ./"$program" --headless --seed 1 --autoplay --keys "$keys" --max-ms "$limit" \
+            >/dev/null 2>&1 || true
+        end=$(now)
+        wall=$(calc "$end - $start")
+        if [ -z "$best" ] || [ "$(calc "$wall < $best")" = 1 ]; then best=$wall; fi
+    done
+    printf '%-26s %7.1f s virtual in %6.3f s wall: %6.0fx real time\n' \
+        "$name" "$(calc "$limit / 1000")" "$best" "$(calc "$limit / 1000 / $best")"
+}
+
+measure "shooter slow (yardstick)" shooter \
+    "wait:3000 Space wait:1500 1 wait:300 1 wait:300 1 wait:300 1 wait:300 Enter" \
+    "speaker on 500"
+# The game is over when the reward reads its tune (the second time: the first is the title).
+measure "hurdles ten rounds, slow" hurdles "wait:8000 Space wait:2000 Enter" \
+    "file open yellowrt.not ok"
+measure "hurdles continuous, slow" hurdles "wait:8000 Space wait:2000 Left Enter" \
+    "file open yellowrt.not ok"
