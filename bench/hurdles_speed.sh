@@ -18,13 +18,16 @@ cd "$work"
 now() { date +%s.%N; }
 calc() { awk "BEGIN { print $1 }"; }
 
-# measure NAME PROGRAM KEYS MARK: runs until the last log line MARK (+1 s), three times.
+# measure NAME PROGRAM KEYS MARK [LEAST]: runs until the last log line MARK (+1 s), three
+# times; the first run must have logged MARK at least LEAST times (default 1).
 measure() {
-    name=$1 program=$2 keys=$3 mark=$4
+    name=$1 program=$2 keys=$3 mark=$4 least=${5:-1}
     ./"$program" --headless --seed 1 --autoplay --keys "$keys" --log first.log \
         --max-ms 900000 >/dev/null 2>&1 || true
     done_ms=$(grep " $mark\$" first.log | tail -1 | cut -d' ' -f1 | cut -d. -f1)
-    [ -n "$done_ms" ] || { echo "$name: the demo player did not win" >&2; exit 1; }
+    seen=$(grep -c " $mark\$" first.log || true)
+    [ -n "$done_ms" ] && [ "$seen" -ge "$least" ] ||
+        { echo "$name: the demo player did not win" >&2; exit 1; }
     limit=$((done_ms + 1000))
     best=""
     for _ in 1 2 3; do
@@ -44,6 +47,6 @@ measure "shooter slow (yardstick)" shooter \
     "speaker on 500"
 # The game is over when the reward reads its tune (the second time: the first is the title).
 measure "hurdles ten rounds, slow" hurdles "wait:8000 Space wait:2000 Enter" \
-    "file open yellowrt.not ok"
+    "file open yellowrt.not ok" 2
 measure "hurdles continuous, slow" hurdles "wait:8000 Space wait:2000 Left Enter" \
-    "file open yellowrt.not ok"
+    "file open yellowrt.not ok" 2
