@@ -1,0 +1,351 @@
+#include "hurdles/sample_set.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/data_files.h"
+#include "platform/audio_devices.h"
+#include "platform/sound_blaster_dsp.h"
+#include "sb_fixture.h"
+
+namespace hurdles {
+namespace {
+
+// A wave file as the sample set reads it: a 44-byte header, then the data bytes.
+std::vector<std::uint8_t> wav_file(const std::vector<std::uint8_t>& data) {
+    constexpr std::uint8_t kHeader[44] = {'R', 'I', 'F',  'F',  0,   0,   0,    0,    'W', 'A', 'V',
+                                          'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,   1,   0,
+                                          1,   0,   0x6C, 0x2D, 0,   0,   0x6C, 0x2D, 0,   0,   1,
+                                          0,   8,   0,    'd',  'a', 't', 'a',  0,    0,   0,   0};
+    std::vector<std::uint8_t> file(sizeof kHeader + data.size());
+    std::copy(std::begin(kHeader), std::end(kHeader), file.begin());
+    std::copy(data.begin(), data.end(), file.begin() + sizeof kHeader);
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    put32(4, static_cast<std::uint32_t>(36 + data.size()));
+    put32(40, static_cast<std::uint32_t>(data.size()));
+    return file;
+}
+
+// `length` data bytes that tell the sample `tag` apart at every position.
+std::vector<std::uint8_t> sample_data(int tag, std::size_t length) {
+    std::vector<std::uint8_t> data(length);
+    for (std::size_t i = 0; i < length; ++i)
+        data[i] = static_cast<std::uint8_t>(tag * 37 + i * 7 + (i >> 8));
+    return data;
+}
+
+std::string name_of(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "S%02d.WAV", i);
+    return name;
+}
+
+class SampleSetTest : public testing::SbTest {
+  protected:
+    void SetUp() override {
+        SbTest::SetUp();
+        reset_sample_set();
+    }
+    void TearDown() override {
+        set_program_dir("");
+        reset_sample_set();
+        SbTest::TearDown();
+    }
+    static void reset_sample_set() {
+        sb_jest = 0;
+        NSounds = 0;
+        NrSound = 0;
+        for (auto& n : dnames) std::memset(n, 0, sizeof n);
+        for (auto& b : dbegin) b = 0;
+        for (auto& l : dlength) l = 0;
+        dptr = {};
+    }
+
+    // The card and its output buffer, as init_sb starts them.
+    void start_card() {
+        init_sounds();
+        ASSERT_EQ(SB_present(), 1);
+        getbptr();
+        sb_jest = 1;
+    }
+    // Writes the samples `tags` as S<tag>.WAV with `length` data bytes each.
+    void write_samples(const std::vector<int>& tags, std::size_t length) {
+        for (int tag : tags) write_file(name_of(tag), wav_file(sample_data(tag, length)));
+    }
+    std::vector<std::uint8_t> far_bytes(pc::FarPtr p, std::size_t n) {
+        std::vector<std::uint8_t> out(n);
+        for (std::size_t i = 0; i < n; ++i) out[i] = m().read8(p.linear() + i);
+        return out;
+    }
+    // The tag of the sample loaded at slot i (from its name).
+    int tag_at(int i) { return std::atoi(dnames[i] + 1); }
+    std::vector<std::string> loaded_names() {
+        std::vector<std::string> names;
+        for (int i = 0; i < NSounds; ++i) names.emplace_back(dnames[i]);
+        return names;
+    }
+};
+
+TEST_F(SampleSetTest, WithoutACardTheSpeakerSoundsAndNoSampleIsLoaded) {
+    boot_without_card();
+    write_samples({1, 2}, 300);
+    const std::size_t mark = log_mark();
+    init_sb();
+    EXPECT_EQ(sb_jest, 0);
+    get_sounds();
+    EXPECT_EQ(NSounds, 0);
+    EXPECT_TRUE(dptr.is_null());
+    init_dzwiek();
+    // The tone's frequency is the timer's: 1 193 182 Hz divided by the count.
+    const auto divisor = [](unsigned hz) {
+        return "pit2 divisor " + std::to_string(pc::kPitHz / hz);
+    };
+    psound(880);
+    EXPECT_EQ(events("pit2", mark), std::vector<std::string>{divisor(880)});
+    EXPECT_EQ(events("speaker", mark).size(), 1u);
+    xnosound();
+    xsound(1720);
+    xnosound();
+    EXPECT_EQ(events("pit2", mark), (std::vector<std::string>{divisor(880), divisor(1720)}));
+    const auto speaker = events("speaker", mark);
+    ASSERT_EQ(speaker.size(), 4u);
+    EXPECT_EQ(speaker[0].rfind("speaker on ", 0), 0u);
+    EXPECT_EQ(speaker[1], "speaker off");
+    EXPECT_EQ(speaker[2].rfind("speaker on ", 0), 0u);
+    EXPECT_EQ(speaker[3], "speaker off");
+    end_sounds();
+    close_sb();
+    EXPECT_TRUE(events("vector", mark).empty());
+    EXPECT_TRUE(events("dsp", mark).empty());
+    EXPECT_TRUE(events("dma1", mark).empty());
+    EXPECT_TRUE(events("file open", mark).empty());
+    EXPECT_FALSE(m().exit_report().has_errors());
+}
+
+TEST_F(SampleSetTest, WithACardJumpsPlaySamplesAndTheSpeakerStaysSilent) {
+    write_file("INS.INS", std::vector<std::uint8_t>(768, 0x11));
+    write_samples({1}, 400);
+    const auto vector = vector_entry(0x0F);
+    const std::uint8_t master = master_mask();
+    init_sb();
+    ASSERT_EQ(sb_jest, 1);
+    get_sounds();
+    ASSERT_EQ(NSounds, 1);
+    init_dzwiek();
+
+    const std::size_t mark = log_mark();
+    psound(880);
+    xsound(880);
+    xnosound();
+    ASSERT_TRUE(wait_until_quiet());
+    EXPECT_TRUE(events("speaker", mark).empty());
+    char start[40];
+    std::snprintf(start, sizeof start, "dma1 start %05x 400", sbptr.linear());
+    EXPECT_EQ(events("dma1 start", mark), std::vector<std::string>{start});
+    EXPECT_EQ(events("dsp", mark).at(1), "dsp aa");  // 11 500 Hz: time constant 170
+
+    end_sounds();
+    close_sb();
+    EXPECT_EQ(vector_entry(0x0F), vector);
+    EXPECT_EQ(master_mask(), master);
+    EXPECT_FALSE(m().exit_report().has_errors());
+}
+
+TEST_F(SampleSetTest, SamplesAreLoadedInTheShuffledOrderEachIntoItsSlot) {
+    start_card();
+    const std::vector<int> tags = {0, 1, 2, 3, 4, 5, 6};
+    for (int tag : tags) write_file(name_of(tag), wav_file(sample_data(tag, 100 + 150 * tag)));
+
+    // The shuffle: for each i, j = rand * n / 32768, swap i and j, over the names in the
+    // order the directory search gives them (sorted here).
+    const int n = static_cast<int>(tags.size());
+    pc::srand(1234);
+    std::vector<int> order = tags;
+    for (int i = 0; i < n; ++i) {
+        const int j = static_cast<int>(static_cast<long>(pc::rand()) * n / 32768);
+        std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
+    }
+    pc::srand(1234);
+    get_sounds();
+
+    ASSERT_EQ(NSounds, n);
+    for (int i = 0; i < n; ++i) {
+        const int tag = order[static_cast<std::size_t>(i)];
+        EXPECT_EQ(std::string(dnames[i]), name_of(tag)) << i;
+        EXPECT_EQ(dbegin[i], i * kSlotBytes) << i;
+        EXPECT_EQ(dlength[i], 100 + 150 * tag) << i;
+        EXPECT_EQ(far_bytes(dptr + dbegin[i], dlength[i]),
+                  sample_data(tag, static_cast<std::size_t>(100 + 150 * tag)))
+            << i;
+    }
+    const std::uint32_t free_before = m().heap().bytes_free();
+    end_sounds();
+    EXPECT_EQ(m().heap().bytes_free(), free_before + ((n * kSlotBytes + 15) & ~15));
+}
+
+TEST_F(SampleSetTest, RoundsUseTheSamplesInTurnWrappingAfterTheLast) {
+    start_card();
+    write_samples({0, 1, 2}, 600);
+    get_sounds();
+    ASSERT_EQ(NSounds, 3);
+    for (int round = 0; round < 7; ++round) {
+        init_dzwiek();
+        const int tag = tag_at(NrSound);
+        EXPECT_EQ(tag_at(round % 3), tag);
+        EXPECT_EQ(far_bytes(sbptr, 600), sample_data(tag, 600)) << round;
+        const std::size_t mark = log_mark();
+        play_dzwiek();
+        play_dzwiek();  // a second jump of the same round: the same sample again
+        ASSERT_TRUE(wait_until_quiet());
+        EXPECT_EQ(events("dma1 start", mark).size(), 2u);
+        // The frame's advance after each round.
+        if (++NrSound == NSounds) NrSound = 0;
+    }
+}
+
+TEST_F(SampleSetTest, AJumpWhileTheLastOneStillSoundsWaitsForItsEnd) {
+    start_card();
+    write_samples({0}, 1000);
+    get_sounds();
+    init_dzwiek();
+    const std::size_t mark = log_mark();
+    play_dzwiek();
+    const pc::Time first = m().now();
+    play_dzwiek();
+    // The second started only after the first block's interrupt, and nothing was halted.
+    EXPECT_GE(m().now() - first, 999 * 86 * pc::kMicrosecond);
+    EXPECT_EQ(events("sb irq", mark).size(), 1u);
+    EXPECT_EQ(events("dma1 start", mark).size(), 2u);
+    const auto dsp = events("dsp", mark);
+    EXPECT_EQ(std::count(dsp.begin(), dsp.end(), "dsp d0"), 0);
+    ASSERT_TRUE(wait_until_quiet());
+    EXPECT_EQ(events("sb irq", mark).size(), 2u);
+}
+
+TEST_F(SampleSetTest, OfMoreThanThirtyFilesTheFirstThirtyFoundAreTaken) {
+    start_card();
+    std::vector<int> tags;
+    for (int i = 0; i < 34; ++i) tags.push_back(i);
+    write_samples(tags, 50);
+    get_sounds();
+    ASSERT_EQ(NSounds, kMaxSounds);
+    auto names = loaded_names();
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> first;
+    for (int i = 0; i < kMaxSounds; ++i) first.push_back(name_of(i));
+    EXPECT_EQ(names, first);
+    for (int i = 0; i < NSounds; ++i)
+        EXPECT_EQ(far_bytes(dptr + dbegin[i], 50), sample_data(tag_at(i), 50)) << i;
+}
+
+TEST_F(SampleSetTest, FilesWithoutDataAreSkipped) {
+    start_card();
+    struct Case {
+        int tag;
+        std::vector<std::uint8_t> file;
+        bool loaded;
+    };
+    const std::vector<Case> cases = {
+        {0, {}, false},
+        {1, {'R', 'I', 'F', 'F'}, false},
+        {2, std::vector<std::uint8_t>(43, 0x80), false},
+        {3, wav_file({}), false},
+        {4, wav_file({0x90}), true},
+        {5, wav_file(sample_data(5, 700)), true},
+    };
+    for (const Case& c : cases) write_file(name_of(c.tag), c.file);
+    get_sounds();
+    std::vector<std::string> want;
+    for (const Case& c : cases)
+        if (c.loaded) want.push_back(name_of(c.tag));
+    auto names = loaded_names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, want);
+    for (int i = 0; i < NSounds; ++i) {
+        EXPECT_EQ(dbegin[i], i * kSlotBytes);
+        EXPECT_EQ(dlength[i], tag_at(i) == 4 ? 1 : 700);
+    }
+}
+
+TEST_F(SampleSetTest, DataOverASlotPlaysItsFirstSlotAndTouchesNothingElse) {
+    start_card();
+    write_file(name_of(0), wav_file(sample_data(0, 3000)));
+    write_samples({1}, 1250);
+    pc::srand(1);
+    get_sounds();
+    ASSERT_EQ(NSounds, 2);
+    for (int i = 0; i < NSounds; ++i) {
+        EXPECT_EQ(dlength[i], kSlotBytes) << i;
+        EXPECT_EQ(far_bytes(dptr + dbegin[i], kSlotBytes), sample_data(tag_at(i), kSlotBytes)) << i;
+    }
+    // The output buffer keeps what lies after the copied slot.
+    for (NrSound = 0; NrSound < NSounds; ++NrSound) {
+        for (int i = kSlotBytes; i < 2048; ++i) m().write8(sbptr.linear() + i, 0x5A);
+        init_dzwiek();
+        EXPECT_EQ(far_bytes(sbptr, kSlotBytes), sample_data(tag_at(NrSound), kSlotBytes));
+        EXPECT_EQ(far_bytes(sbptr + kSlotBytes, 2048 - kSlotBytes),
+                  std::vector<std::uint8_t>(2048 - kSlotBytes, 0x5A));
+        const std::size_t mark = log_mark();
+        play_dzwiek();
+        char start[40];
+        std::snprintf(start, sizeof start, "dma1 start %05x 1250", sbptr.linear());
+        EXPECT_EQ(events("dma1 start", mark), std::vector<std::string>{start});
+        ASSERT_TRUE(wait_until_quiet());
+    }
+}
+
+TEST_F(SampleSetTest, WithoutSamplesJumpsAreSilentAndNothingIsCopied) {
+    start_card();
+    get_sounds();
+    EXPECT_EQ(NSounds, 0);
+    EXPECT_TRUE(dptr.is_null());
+    for (int i = 0; i < 2048; ++i) m().write8(sbptr.linear() + i, 0x5A);
+    const std::size_t mark = log_mark();
+    init_dzwiek();
+    psound(880);
+    EXPECT_EQ(far_bytes(sbptr, 2048), std::vector<std::uint8_t>(2048, 0x5A));
+    EXPECT_TRUE(events("dma1", mark).empty());
+    EXPECT_TRUE(events("speaker", mark).empty());
+    end_sounds();
+}
+
+TEST_F(SampleSetTest, SamplesBesideTheProgramAreFoundWhenTheCurrentDirectoryHasNone) {
+    const std::filesystem::path program = dir() / "prog";
+    std::filesystem::create_directories(program);
+    const auto place = [&](const std::filesystem::path& where, int tag) {
+        const auto bytes = wav_file(sample_data(tag, 80));
+        std::ofstream(where / name_of(tag), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    };
+    place(program, 7);
+    place(program, 8);
+    set_program_dir((program / "hurdles").string().c_str());
+
+    start_card();
+    get_sounds();
+    auto names = loaded_names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{name_of(7), name_of(8)}));
+    for (int i = 0; i < NSounds; ++i)
+        EXPECT_EQ(far_bytes(dptr + dbegin[i], 80), sample_data(tag_at(i), 80));
+    end_sounds();
+
+    // With samples in the current directory only those are taken.
+    write_samples({3}, 80);
+    get_sounds();
+    EXPECT_EQ(loaded_names(), std::vector<std::string>{name_of(3)});
+    end_sounds();
+}
+
+}  // namespace
+}  // namespace hurdles
