@@ -18,13 +18,14 @@ inline constexpr int kInstrumentBytes = 768;  // 48 records of 16 bytes
 extern pc::FarPtr melodia;  // the event store, kMaxEvents x kEventSize bytes
 extern std::int16_t nrl;    // events stored
 extern char linia[kLineSize];
+extern char spom[5];              // scratch text for the number conversion
 extern std::uint16_t takty[100];  // tick at which bar b begins
 extern std::uint16_t taktt[100];  // index of the first event of bar b
 extern std::uint8_t instrumenty[kInstrumentBytes];
 extern std::uint8_t knuty[16];  // note sounding on each channel (0 = none)
 extern std::uint8_t ksily[16];  // its velocity
 
-// Player state, exposed for the tests.
+// Player state, exposed for the tests (all zero at program start but the tick length).
 struct PlayerState {
     std::uint16_t frame_counter = 0;
     std::uint16_t tick_length = 2;
@@ -47,7 +48,8 @@ void init_playing(const char* name);
 void stop_playing();
 // One display frame: returns at the start of the next vertical retrace, ticking the tune.
 void wait_vga();
-// One tick of the tune.
+// One tick of the tune: the events of the current tick, in their order, up to the last
+// one stored (an S event that jumps ends the tick without advancing it).
 void play();
 // Stores the event of one 13-byte line; the bar start for the next line, or -1 after E.
 int do_linia(int bar_start, const char* line);
