@@ -1,0 +1,132 @@
+#include "crates/demo_player.h"
+
+#include <cstdint>
+
+#include "crates/frame.h"
+#include "crates/rounds.h"
+#include "platform/keyboard_controller.h"
+#include "platform/machine.h"
+
+namespace crates {
+
+namespace demo {
+
+namespace {
+// A press is made between these many steps before the drop position.
+constexpr int kLatestSteps = 2;
+constexpr int kEarliestSteps = 6;
+}  // namespace
+
+int slot_if_pressed(int x, int slots) {
+    if (x <= arming_position(slots) || x > kLastDropLimit) return -1;
+    const int first = drop_position(slots, 0);
+    if (x <= first) return 0;
+    const int s = (x - first + kSlotSpacing - 1) / kSlotSpacing;
+    return s < slots ? s : -1;
+}
+
+bool in_press_window(int x, int s, int slots, int step) {
+    const int ahead = drop_position(slots, s) - x;
+    return ahead >= kLatestSteps * step && ahead <= kEarliestSteps * step &&
+           slot_if_pressed(x, slots) == s;
+}
+
+}  // namespace demo
+
+namespace {
+
+constexpr std::uint8_t kSpace = 0x39;
+constexpr int kListenFrames = 150;  // the tune after a completed round, then Space
+constexpr int kWrongOneIn = 5;      // crates dropped on a wrong board
+constexpr int kMissOneIn = 8;       // passes let go by
+
+struct Player {
+    pc::Machine* machine = nullptr;
+    std::uint32_t bios_keyboard_vector = 0;
+    std::uint32_t seed = 1;
+    bool space = false;
+    long pass_seen = 0;  // lot.number of the pass planned for
+    int target = -1;     // the slot it presses for in this pass, -1 none
+    bool pressed = false;
+    int listened = 0;
+
+    int next_random(int n) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
+    }
+    void press() {
+        machine->keyboard().key_down(kSpace, false);
+        space = true;
+    }
+    void release() {
+        if (!space) return;
+        machine->keyboard().key_up(kSpace, false);
+        space = false;
+    }
+    bool keyboard_handler_installed() const {
+        return machine->memory().read32(9 * 4) != bios_keyboard_vector;
+    }
+    int right_slot() const {
+        for (int s = 0; s < runda.slots; ++s)
+            if (rodzaj_slotu(s) == lot.kind) return s;
+        return -1;
+    }
+    void plan() {
+        pass_seen = lot.number;
+        pressed = false;
+        const int right = right_slot();
+        target = right;
+        if (next_random(kWrongOneIn) == 0) {
+            // Any board but the right one.
+            const int wrong = next_random(runda.slots - (right >= 0 ? 1 : 0));
+            target = right >= 0 && wrong >= right ? wrong + 1 : wrong;
+        } else if (right >= 0 && ilprob > 1 && next_random(kMissOneIn) == 0) {
+            target = -1;
+        }
+    }
+    void play();
+    void wait();
+};
+
+Player the_player;  // the demo player of the machine that runs now
+
+void Player::play() {
+    if (lot.number != pass_seen) plan();
+    if (pressed || target < 0 || !lot.crate || lot.falling) return;
+    if (!demo::in_press_window(lot.cx, target, runda.slots, krok)) return;
+    press();
+    pressed = true;
+}
+
+void Player::wait() {
+    if (++listened < kListenFrames) return;
+    press();
+    listened = 0;
+}
+
+}  // namespace
+
+void autoplay_frame(pc::Machine& machine, pc::Time) {
+    Player& p = the_player;
+    if (p.machine != &machine) {
+        p = Player{};
+        p.machine = &machine;
+        p.bios_keyboard_vector = machine.memory().read32(9 * 4);
+        p.seed = static_cast<std::uint32_t>(machine.config().boot_unix_seconds) | 1u;
+    }
+    if (p.space) {
+        p.release();  // a tap: down one frame, up the next
+        return;
+    }
+    if (!p.keyboard_handler_installed()) return;
+    if (stage == Stage::kPlay)
+        p.play();
+    else if (stage == Stage::kWaiting)
+        p.wait();
+    else
+        p.listened = 0;
+}
+
+}  // namespace crates
