@@ -26,6 +26,9 @@ extern pc::FarPtr dptr;
 
 void init_sb();
 void close_sb();
+// With sb_jest: loads the "*.WAV" files of the current directory, or when there are none
+// those beside the program; the first kMaxSounds found that hold data after their header,
+// each up to kSlotBytes of it.
 void get_sounds();
 void end_sounds();
 void init_dzwiek();

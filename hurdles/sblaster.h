@@ -24,8 +24,13 @@ extern volatile std::uint32_t _SampleDataAddr;
 extern volatile std::uint8_t _SampleDataCompression;
 extern volatile std::uint8_t _SampleDirection;
 
+// Start-up; hurdles passes 0, 0: search the port and the line. A card that answers the
+// reset but raises none of the candidate lines stays present (its FM part can be used)
+// with _SBirqNo 999: nothing is installed for it and it plays no samples.
 void InitSB(std::uint16_t port, std::uint16_t irq);
 void FreeSB(int frames);
+// Starts `length` bytes from `buffer` at `rate` and returns at once; nothing without a
+// card, without its interrupt line, or for an empty sample.
 void PlaySampleDMA(std::uint16_t rate, pc::FarPtr buffer, std::uint16_t length,
                    std::uint8_t command);
 void StopSample();
