@@ -16,7 +16,6 @@ namespace {
 constexpr int kFirstJump = 32;
 constexpr int kSlot = 24;
 constexpr int kTakeOff = 50;
-constexpr int kLanding = 28;
 // The press is made this many units before the point at the latest, so that the keyboard
 // interrupt has long arrived when the jumper gets there.
 constexpr int kMargin = 4;
@@ -34,9 +33,9 @@ bool in_press_window(int x, int point, int tempo) {
     return ahead >= kMargin + tempo && ahead <= kEarliest;
 }
 
-int current_fence() {
+int next_fence() {
     for (int i = 0; i < ilep; ++i)
-        if (ptytab[i] >= kLanding) return i;
+        if (ptytab[i] > kTakeOff) return i;
     return -1;
 }
 
@@ -140,7 +139,7 @@ void Player::continuous() {
         plan = {};
         if (next_random(kMistakeOneIn) == 0) plan.skip_fence = next_random(ilep);
     }
-    const int i = demo::current_fence();
+    const int i = demo::next_fence();
     if (i < 0 || i == pressed_for || !demo::in_fence_window(ptytab[i], tempo)) return;
     pressed_for = i;
     if (i != plan.skip_fence) press();

@@ -31,9 +31,11 @@ int next_jump_point(int x);
 // True when a press made now, with the jumper at x and the given tempo, is judged at the
 // jump point `point` and not at an earlier one (the press window of that point).
 bool in_press_window(int x, int point, int tempo);
-// The index of the fence the continuous run judges next, or -1 after the last.
-int current_fence();
-// True when a press now is taken for the current fence of the continuous run.
+// The index of the next fence of the continuous run to be jumped (the first one that has
+// not reached the take-off point), or -1 after the last.
+int next_fence();
+// True when a press now, with that fence at p, is taken as its jump: after it passed 72
+// (the multiple of 24 before the take-off point), a few units before the take-off.
 bool in_fence_window(int p, int tempo);
 
 }  // namespace demo

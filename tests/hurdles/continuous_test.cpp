@@ -42,10 +42,13 @@ class ContinuousTest : public HurdlesTest {
                 down_ = true;
                 return;
             }
+            // The next fence to jump: the first one not yet at the take-off point. Its
+            // press window opens when it has passed 72 (the fence before it may still be
+            // under the jumper).
             for (int i = 0; i < ilep; ++i) {
                 const int p = ptytab[i];
-                if (p < 28) continue;
-                if (p > 54 && p < 64 && i != skipped && !done_[static_cast<std::size_t>(i)]) {
+                if (p <= 50) continue;
+                if (p > 54 && p < 66 && i != skipped && !done_[static_cast<std::size_t>(i)]) {
                     done_[static_cast<std::size_t>(i)] = true;
                     press_space();
                     down_ = true;
@@ -109,8 +112,8 @@ TEST_F(ContinuousTest, EveryFenceJumpedWinsAtBothTempos) {
         every_frame({});
         const std::string log = m().log().captured().substr(from);
         long tones = 0;
-        for (auto at = log.find("speaker on 880"); at != std::string::npos;
-             at = log.find("speaker on 880", at + 1))
+        for (auto at = log.find(speaker_on(880)); at != std::string::npos;
+             at = log.find(speaker_on(880), at + 1))
             ++tones;
         EXPECT_EQ(tones, ilep);
         EXPECT_TRUE(m().exit_report().vectors_replaced.empty());
@@ -129,7 +132,9 @@ TEST_F(ContinuousTest, AMissedFenceFailsAndErasesTheFencesShown) {
     pc::Vga& vga = m().vga();
     for (int i = 0; i < ilep; ++i) {
         const bool shown = i <= lpvis || i >= fpvis;
-        if (!shown || ptytab[i] < 24 || ptytab[i] > 290) continue;
+        // Left of x = 40 the jumper's cell is erased at x = 36 itself, one byte right of
+        // where he was drawn, so his left edge stays on the screen.
+        if (!shown || ptytab[i] < 40 || ptytab[i] > 280) continue;
         const int x = 2 * ptytab[i];
         for (int dx = 0; dx < 16; ++dx)
             for (int y = 326; y < 358; ++y) ASSERT_EQ(vga.pixel(x + dx, y), 11) << i << " " << y;

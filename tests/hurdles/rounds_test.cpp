@@ -100,7 +100,7 @@ TEST_F(RoundsTest, TheDemonstrationJumpsEveryFenceWithATone) {
         const std::size_t from = m().log().captured().size();
         const long before = frames();
         ruch_g();
-        EXPECT_EQ(count_of(log_since(from), "speaker on 880"), 3);
+        EXPECT_EQ(count_of(log_since(from), speaker_on(880)), 3);
         EXPECT_EQ(count_of(log_since(from), "speaker off"), 3) << "each tone ends a frame later";
         EXPECT_EQ(ludpozg, 128);
         EXPECT_EQ(frames() - before, 100 / t + 1);
@@ -132,7 +132,7 @@ TEST_F(RoundsTest, TheChildsRunIsJudgedAtEveryJumpPoint) {
         EXPECT_EQ(ruch_d(), c.result);
         every_frame({});
         EXPECT_EQ(ludpozd, c.stops_at);
-        EXPECT_EQ(count_of(log_since(from), "speaker on 880"), c.tones);
+        EXPECT_EQ(count_of(log_since(from), speaker_on(880)), c.tones);
         EXPECT_FALSE(m().exit_report().speaker_sounding);
         EXPECT_TRUE(m().exit_report().vectors_replaced.empty())
             << "the keyboard handler is removed";

@@ -56,18 +56,18 @@ TEST_F(HurdlesScenario, WithoutACardEverySuccessChirpsAndTheRewardPlaysTheSpeake
     ASSERT_EQ(run(game("Enter", "--sb none --log " + in_scratch("s.log"))), 0) << stderr_text();
     const auto lines = log("s.log");
     expect_clean_end(lines);
-    EXPECT_EQ(count(lines, "speaker on 1720"), 10);
-    EXPECT_EQ(count(lines, "speaker on 3440"), 10);
+    EXPECT_EQ(count(lines, speaker_on(1720)), 10);
+    EXPECT_EQ(count(lines, speaker_on(3440)), 10);
     EXPECT_TRUE(starting(lines, "dsp").empty());
     EXPECT_TRUE(starting(lines, "opl").empty());
     EXPECT_EQ(count(lines, "file open yellowrt.not"), 0) << "no tune is read without a card";
     // After the tenth chirp the reward sounds the melody's first notes.
-    const double tenth = starting(lines, "speaker on 3440").back().ms;
+    const double tenth = starting(lines, speaker_on(3440)).back().ms;
     const auto after = starting(lines, "speaker on", tenth + 1);
     ASSERT_GE(after.size(), 3u);
-    EXPECT_EQ(after[0].words, "speaker on 1046");
-    EXPECT_EQ(after[1].words, "speaker on 1046");
-    EXPECT_EQ(after[2].words, "speaker on 880");
+    EXPECT_EQ(after[0].words, speaker_on(1046));
+    EXPECT_EQ(after[1].words, speaker_on(1046));
+    EXPECT_EQ(after[2].words, speaker_on(880));
 }
 
 TEST_F(HurdlesScenario, EveryCardPortAndLineIsFoundAndPutBack) {

@@ -33,6 +33,13 @@ inline constexpr std::uint8_t kScanLeft = 0x4B;
 inline constexpr std::uint8_t kScanRight = 0x4D;
 inline constexpr std::uint8_t kScanDown = 0x50;
 
+// The tone the speaker really gives for `hz`: the timer's input clock divided by the
+// whole divisor that the run-time library programs (the event log shows this).
+inline std::string speaker_on(int hz) {
+    const int divisor = 1193182 / hz;
+    return "speaker on " + std::to_string((1193182 + divisor / 2) / divisor);
+}
+
 class FrameCalls : public pc::HostHooks {
   public:
     std::function<void(pc::Time)> each_frame;
