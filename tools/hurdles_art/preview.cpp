@@ -1,0 +1,181 @@
+// hurdles_preview: the game screen as the program draws it, to look at the art in place.
+// Builds the hidden page from the picture files of RUN_DIR on an emulated PC, draws the
+// game screen with fences, jumpers and lit windows, and a jump frame by frame.
+//
+//   hurdles_preview RUN_DIR SHEET_DIR
+//
+// SHEET_DIR receives hurdles_game_screen.png (640 x 480), hurdles_game_zoom.png (the
+// tracks enlarged 3 times), hurdles_hidden_page.png (hidden rows 0-63, 2 times) and
+// hurdles_motion.png (one jump, frame by frame) and hurdles_run_in.png (the lower track's
+// run-in and the two standing poses), 3 times.
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/png_writer.h"
+#include "hurdles/screen.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "platform/vga.h"
+#include "platform/vga_renderer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+std::uint32_t colour_of(pc::Vga& vga, std::uint8_t c) {
+    return pc::VgaRenderer::rgba(vga.dac_entry(vga.display_dac_index(c)));
+}
+
+// Pixels x0.. x0+width-1 of video rows y0.. y0+height-1 (rows past 479: the hidden page),
+// each `scale` times.
+Picture grab(pc::Vga& vga, int x0, int y0, int width, int height, int scale) {
+    Picture p{width * scale, height * scale, {}};
+    p.pixels.resize(static_cast<std::size_t>(p.width * p.height));
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.pixels[static_cast<std::size_t>(y * p.width + x)] =
+                colour_of(vga, vga.pixel(x0 + x / scale, y0 + y / scale));
+    return p;
+}
+
+// Pictures of one size in rows of `columns`, 4 pixels of `gap_colour` between them.
+Picture tiled(const std::vector<Picture>& pictures, int columns, std::uint32_t gap_colour) {
+    constexpr int kGap = 4;
+    const int w = pictures.front().width;
+    const int h = pictures.front().height;
+    const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
+    Picture out{kGap + columns * (w + kGap), kGap + rows * (h + kGap), {}};
+    out.pixels.assign(static_cast<std::size_t>(out.width * out.height), gap_colour);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const int x0 = kGap + static_cast<int>(i) % columns * (w + kGap);
+        const int y0 = kGap + static_cast<int>(i) / columns * (h + kGap);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                out.pixels[static_cast<std::size_t>((y0 + y) * out.width + x0 + x)] =
+                    pictures[i].pixels[static_cast<std::size_t>(y * w + x)];
+    }
+    return out;
+}
+
+void save(const fs::path& path, const Picture& p) {
+    const std::string error = pc::host::write_png(path.string(), p.pixels, p.width, p.height);
+    if (!error.empty()) throw std::runtime_error(path.string() + ": " + error);
+}
+
+constexpr int kUpper = 198;
+constexpr int kLower = 358;
+constexpr int kAir = 36;
+
+// A pattern of accents on slots 0, 2 and 3: the fences of both tracks.
+constexpr int kFences[] = {46, 94, 118};
+
+void fences(int y) {
+    for (int x : kFences) hurdles::skoczek(x, y, hurdles::kFence);
+}
+
+void game_screen() {
+    hurdles::ekran_g();
+    for (int i : {0, 1, 2, 5, 6}) hurdles::okienko(i, 1);
+    fences(kUpper);
+    fences(kLower);
+    hurdles::skoczek(89, kUpper - kAir, hurdles::kInTheAir);  // over the second fence
+    hurdles::skoczek(28, kLower, hurdles::kStand1);           // waiting for Space
+}
+
+// The demonstration's drawing over the first fence at tempo 2, one picture a frame: the
+// same calls the round makes (a blank before every change of height).
+std::vector<Picture> one_jump(pc::Vga& vga) {
+    std::vector<Picture> frames;
+    int x = 28;
+    int y = kUpper;
+    bool jumping = false;
+    hurdles::skoczek(x, y, hurdles::kStand1);
+    frames.push_back(grab(vga, 48, 120, 128, 82, 3));
+    while (x < 64) {
+        bool change = false;
+        if (x == 32) jumping = change = true;
+        if (jumping && x == 54) {
+            jumping = false;
+            change = true;
+        }
+        if (change) {
+            hurdles::skoczek(x - 1, y, hurdles::kBlank);
+            y = jumping ? kUpper - kAir : kUpper;
+        }
+        x += 2;
+        hurdles::skoczek(x, y, jumping ? hurdles::kInTheAir : hurdles::kRunRight);
+        frames.push_back(grab(vga, 48, 120, 128, 82, 3));
+    }
+    return frames;
+}
+
+// The run-in of the lower track: the jumper and the fences come from the right.
+std::vector<Picture> run_in(pc::Vga& vga) {
+    std::vector<Picture> frames;
+    int x = 44;
+    int fence = 70;
+    for (int phase = 0; x >= 28; x -= 2, fence -= 2) {
+        hurdles::skoczek(x, kLower, hurdles::kRunLeft);
+        hurdles::skoczek(fence, kLower, hurdles::kFence);
+        hurdles::tor(kLower, phase);
+        phase = (phase + 3) % 4;
+        frames.push_back(grab(vga, 48, 320, 128, 42, 3));
+    }
+    hurdles::skoczek(28, kLower, hurdles::kStand1);
+    frames.push_back(grab(vga, 48, 320, 128, 42, 3));
+    hurdles::skoczek(28, kLower, hurdles::kStand2);
+    frames.push_back(grab(vga, 48, 320, 128, 42, 3));
+    return frames;
+}
+
+int run(const fs::path& run_dir, const fs::path& sheet_dir) {
+    pc::MachineConfig config;
+    config.current_dir = run_dir.string();
+    config.audio = false;
+    pc::Machine machine(config);
+    pc::MachineScope scope(machine);
+    pc::Vga& vga = machine.vga();
+
+    pc::bios_set_mode(0x12);
+    hurdles::screen_virtual();
+    fs::create_directories(sheet_dir);
+    save(sheet_dir / "hurdles_hidden_page.png", grab(vga, 0, 480, 640, 64, 2));
+
+    game_screen();
+    save(sheet_dir / "hurdles_game_screen.png", grab(vga, 0, 0, 640, 480, 1));
+    save(sheet_dir / "hurdles_game_zoom.png", grab(vga, 0, 120, 400, 250, 3));
+
+    hurdles::ekran_g();
+    fences(kUpper);
+    std::vector<Picture> frames = one_jump(vga);
+    const std::vector<Picture> in = run_in(vga);
+    save(sheet_dir / "hurdles_motion.png", tiled(frames, 5, colour_of(vga, 0)));
+    save(sheet_dir / "hurdles_run_in.png", tiled(in, 5, colour_of(vga, 0)));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: hurdles_preview RUN_DIR SHEET_DIR\n";
+        return 2;
+    }
+    try {
+        return run(argv[1], argv[2]);
+    } catch (const std::exception& e) {
+        std::cerr << "hurdles_preview: " << e.what() << '\n';
+        return 1;
+    }
+}
