@@ -1,5 +1,6 @@
 #include "host/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -99,8 +100,11 @@ std::string apply(Options& o, std::string_view name, const std::string& v, bool&
         o.sb_port = static_cast<std::uint16_t>(port);
     } else if (name == "--sb-irq") {
         int irq = 0;
-        if (!parse_number(v, irq) || (irq != 2 && irq != 3 && irq != 5 && irq != 7 && irq != 10))
-            return opt + ": expected an interrupt line 2, 3, 5, 7 or 10, got \"" + v + "\"";
+        constexpr int kLines[] = {2, 3, 5, 7, 10, 11, 12, 15};  // the card's jumper settings
+        if (!parse_number(v, irq) ||
+            std::find(std::begin(kLines), std::end(kLines), irq) == std::end(kLines))
+            return opt + ": expected an interrupt line 2, 3, 5, 7, 10, 11, 12 or 15, got \"" + v +
+                   "\"";
         o.sb_irq = irq;
     } else if (name == "--lpt1" || name == "--lpt2") {
         unsigned port = 0;
@@ -201,7 +205,7 @@ Scripted runs:
 The PC:
   --sb none             no Sound Blaster card
   --sb-port HEX         Sound Blaster port (210-280, default 220)
-  --sb-irq N            Sound Blaster interrupt line (2, 3, 5, 7, 10; default 7)
+  --sb-irq N            Sound Blaster interrupt line (2, 3, 5, 7, 10, 11, 12, 15; default 7)
   --lpt1 HEX            first parallel port address (default 378; 0 = none)
   --lpt2 HEX            second parallel port address (default 0 = none)
 

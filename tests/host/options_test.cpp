@@ -92,10 +92,10 @@ TEST(Options, AcceptedArgumentLists) {
              EXPECT_EQ(o.sb_port, 0x240);
              EXPECT_EQ(o.sb_irq, 5);
          }},
-        {{"--sb-port=0x280", "--sb-irq=10"},
+        {{"--sb-port=0x280", "--sb-irq=15"},
          [](const Options& o) {
              EXPECT_EQ(o.sb_port, 0x280);
-             EXPECT_EQ(o.sb_irq, 10);
+             EXPECT_EQ(o.sb_irq, 15);
          }},
         {{"--lpt1", "278", "--lpt2", "3BC"},
          [](const Options& o) {
@@ -154,6 +154,8 @@ TEST(Options, RejectedArgumentListsNameTheProblem) {
         {{"--sb-port", "225"}, "--sb-port"},
         {{"--sb-port", "300"}, "--sb-port"},
         {{"--sb-irq", "4"}, "--sb-irq"},
+        {{"--sb-irq", "9"}, "--sb-irq"},
+        {{"--sb-irq", "13"}, "--sb-irq"},
         {{"--lpt1", "10000"}, "--lpt1"},
         {{"--lpt2", "xyz"}, "--lpt2"},
         {{"--volume", "2.5"}, "--volume"},

@@ -23,6 +23,14 @@ std::string game(const std::string& options, const std::string& extra = "") {
            " wait:500000 Esc wait:3000 Space\"";
 }
 
+// The times the reward tune is read once the program runs (the data check at start-up
+// only looks whether it is there).
+long tune_reads(const std::vector<LogLine>& lines) {
+    const auto modes = starting(lines, "mode 12");
+    if (modes.empty()) return -1;
+    return static_cast<long>(starting(lines, "file open yellowrt.not ok", modes.front().ms).size());
+}
+
 constexpr const char* kKinds[] = {"", "Right ", "Right Right "};
 
 TEST_F(HurdlesScenario, TenRoundsOfEveryKindAtBothTemposWinTheReward) {
@@ -34,7 +42,7 @@ TEST_F(HurdlesScenario, TenRoundsOfEveryKindAtBothTemposWinTheReward) {
             const auto lines = log("game.log");
             expect_clean_end(lines);
             // The reward tune is read for the title and again for the reward of the game.
-            EXPECT_EQ(count(lines, "file open yellowrt.not ok"), 2);
+            EXPECT_EQ(tune_reads(lines), 2);
             EXPECT_GE(count(lines, "vector 09 set"), 10) << "a keyboard handler for every run";
             EXPECT_EQ(count(lines, "vector 09 set"), count(lines, "vector 09 restored"));
         }
@@ -48,7 +56,7 @@ TEST_F(HurdlesScenario, TheContinuousGameAtBothTemposWinsTheReward) {
             << stderr_text();
         const auto lines = log("c.log");
         expect_clean_end(lines);
-        EXPECT_EQ(count(lines, "file open yellowrt.not ok"), 2);
+        EXPECT_EQ(tune_reads(lines), 2);
     }
 }
 
@@ -60,7 +68,7 @@ TEST_F(HurdlesScenario, WithoutACardEverySuccessChirpsAndTheRewardPlaysTheSpeake
     EXPECT_EQ(count(lines, speaker_on(3440)), 10);
     EXPECT_TRUE(starting(lines, "dsp").empty());
     EXPECT_TRUE(starting(lines, "opl").empty());
-    EXPECT_EQ(count(lines, "file open yellowrt.not"), 0) << "no tune is read without a card";
+    EXPECT_EQ(tune_reads(lines), 0) << "no tune is read without a card";
     // After the tenth chirp the reward sounds the melody's first notes.
     const double tenth = starting(lines, speaker_on(3440)).back().ms;
     const auto after = starting(lines, "speaker on", tenth + 1);
@@ -89,7 +97,9 @@ TEST_F(HurdlesScenario, EveryCardPortAndLineIsFoundAndPutBack) {
         ASSERT_EQ(run(args), 0) << stderr_text();
         const auto lines = log("card.log");
         expect_clean_end(lines);
-        EXPECT_TRUE(contains(lines, "sb irq " + std::to_string(c.irq)));
+        // Line 2 of the card's bus reaches the second controller's line 9 on an AT.
+        const int raised = c.irq == 2 ? 9 : c.irq;
+        EXPECT_TRUE(contains(lines, "sb irq " + std::to_string(raised)));
         // Every jump is one single-cycle block of the jump sample.
         const long jumps = count(lines, "dsp 14");
         EXPECT_GE(jumps, 2);

@@ -101,7 +101,10 @@ class ProgramScenario : public ::testing::Test {
     }
     std::string stderr_text() const { return read_text(scratch_ / "stderr"); }
     std::string in_scratch(const std::string& name) const {
-        return "'" + (scratch_ / name).string() + "'";
+        std::string quoted(1, '\'');  // built up in steps: GCC 12 warns wrongly on "'" + s
+        quoted += (scratch_ / name).string();
+        quoted += '\'';
+        return quoted;
     }
     std::vector<LogLine> log(const std::string& name) const {
         return parse_log(read_text(scratch_ / name));
