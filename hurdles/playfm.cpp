@@ -114,11 +114,11 @@ std::string line_problem(const char* line) {
             if (!is_hex_digit(line[kChannelColumn]))
                 return "the remainder in column 8 must be one of 0-9 and A-F";
             if (value < 0 || value > kMaxBar)
-                return "an S line jumps to bar " + std::to_string(value) + ", above 99";
+                return "an S line jumps to bar " + std::to_string(value) + ", outside 0-99";
             break;
         case 'x':
             if (value < 0 || value > kMaxBar)
-                return "bar number " + std::to_string(value) + " is above 99";
+                return "bar number " + std::to_string(value) + " is outside 0-99";
             if (offset_of(line) < 0) return "a bar cannot start at a negative tick";
             break;
         case 'T':
