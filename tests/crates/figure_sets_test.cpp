@@ -1,0 +1,150 @@
+// The figure-set files and "ludki.bin": read whole into their tables, never past the
+// set's figures or the table; a missing or short file stops the program naming it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/data_files.h"
+#include "crates/ekran.h"
+#include "ekran_fixture.h"
+
+namespace {
+
+using namespace crates;
+using namespace crates::testing;
+
+constexpr std::uint8_t kUntouched = 0xA5;
+
+class FigureSetsTest : public EkranTest {
+  protected:
+    void SetUp() override {
+        EkranTest::SetUp();
+        std::memset(f0tab, kUntouched, sizeof f0tab);
+        std::memset(ltab, kUntouched, sizeof ltab);
+        set_program_dir("");
+    }
+    void TearDown() override {
+        set_program_dir("");
+        EkranTest::TearDown();
+    }
+    static std::size_t set_bytes(int set) {
+        return static_cast<std::size_t>(kFigureSets[static_cast<std::size_t>(set)].figures) *
+               kFigureBytes;
+    }
+    void expect_f0tab(const std::vector<std::uint8_t>& loaded) {
+        for (std::size_t i = 0; i < sizeof f0tab; ++i)
+            ASSERT_EQ(f0tab[i], i < loaded.size() ? loaded[i] : kUntouched) << "byte " << i;
+    }
+};
+
+TEST_F(FigureSetsTest, EachSetReadsItsFiguresAndNothingBeyond) {
+    const struct {
+        int set;
+        const char* file;
+        int figures;
+    } cases[] = {
+        {0, "plamoty.bin", 36},
+        {1, "symbole.bin", 36},
+        {2, "drobaty.bin", 40},
+        {3, "strzamki.bin", 36},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::memset(f0tab, kUntouched, sizeof f0tab);
+        // The file holds its figures and more: the rest must stay where it is.
+        auto bytes = figure_file(c.set, c.figures);
+        const auto figures = bytes;
+        bytes.insert(bytes.end(), 4160, 0x3C);
+        write_file(c.file, bytes);
+        pliki(c.set);
+        expect_f0tab(figures);
+    }
+}
+
+TEST_F(FigureSetsTest, AFileOfExactlyItsFiguresIsEnough) {
+    for (int set = 0; set < 4; ++set) {
+        SCOPED_TRACE(set);
+        const auto bytes = figure_file(set, kFigureSets[static_cast<std::size_t>(set)].figures);
+        write_file(kFigureSets[static_cast<std::size_t>(set)].file, bytes);
+        std::memset(f0tab, kUntouched, sizeof f0tab);
+        pliki(set);
+        expect_f0tab(bytes);
+    }
+}
+
+TEST_F(FigureSetsTest, AMissingOrShortFigureFileStopsTheProgramNamingIt) {
+    for (int set = 0; set < 4; ++set) {
+        const char* file = kFigureSets[static_cast<std::size_t>(set)].file;
+        const std::string expected = std::to_string(set_bytes(set)) + " bytes";
+        for (const bool missing : {true, false}) {
+            SCOPED_TRACE(std::string(file) + (missing ? " missing" : " one byte short"));
+            std::filesystem::remove(dir() / file);
+            if (!missing) write_file(file, std::vector<std::uint8_t>(set_bytes(set) - 1, 0x11));
+            std::memset(f0tab, kUntouched, sizeof f0tab);
+            try {
+                pliki(set);
+                ADD_FAILURE() << "no data error";
+            } catch (const pc::DataFileError& e) {
+                ASSERT_EQ(e.problems.size(), 1u) << e.what();
+                const std::string& line = e.problems[0];
+                EXPECT_NE(line.find("\"" + std::string(file) + "\""), std::string::npos) << line;
+                EXPECT_NE(line.find(expected), std::string::npos) << line;
+                EXPECT_NE(line.find("the current directory"), std::string::npos) << line;
+            }
+            expect_f0tab({});
+        }
+    }
+}
+
+TEST_F(FigureSetsTest, PeopleFileIsReadWholeAndNothingBeyond) {
+    auto bytes = people_file();
+    const auto people = bytes;
+    bytes.insert(bytes.end(), 100, 0x77);
+    write_file(kPeopleFile, bytes);
+    ludplik();
+    ASSERT_EQ(sizeof ltab, people.size());
+    for (std::size_t i = 0; i < people.size(); ++i) ASSERT_EQ(ltab[i], people[i]) << i;
+}
+
+TEST_F(FigureSetsTest, AMissingOrShortPeopleFileStopsTheProgramNamingIt) {
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing" : "4799 bytes");
+        std::filesystem::remove(dir() / kPeopleFile);
+        if (!missing) write_file(kPeopleFile, std::vector<std::uint8_t>(4799, 0x22));
+        display_test::expect_data_error([] { ludplik(); }, {"ludki.bin"});
+        for (std::uint8_t b : ltab) ASSERT_EQ(b, kUntouched);
+    }
+}
+
+TEST_F(FigureSetsTest, FilesBesideTheProgramAreFoundAndBothPlacesAreNamed) {
+    const auto beside = dir() / "program";
+    std::filesystem::create_directories(beside);
+    set_program_dir((beside / "crates").string().c_str());
+    std::filesystem::remove(dir() / "symbole.bin");
+    std::filesystem::remove(dir() / kPeopleFile);
+
+    try {
+        pliki(1);
+        ADD_FAILURE() << "no data error";
+    } catch (const pc::DataFileError& e) {
+        EXPECT_NE(e.problems.at(0).find(beside.string()), std::string::npos) << e.what();
+    }
+
+    const auto figures = figure_file(1, 36);
+    std::ofstream(beside / "symbole.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(figures.data()),
+               static_cast<std::streamsize>(figures.size()));
+    const auto people = people_file();
+    std::ofstream(beside / kPeopleFile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(people.data()),
+               static_cast<std::streamsize>(people.size()));
+    pliki(1);
+    ludplik();
+    expect_f0tab(figures);
+    EXPECT_EQ(std::vector<std::uint8_t>(ltab, ltab + sizeof ltab), people);
+}
+
+}  // namespace
