@@ -6,11 +6,7 @@
 
 namespace pc::host {
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int rate) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
-        return nullptr;
-    }
+SDL_AudioDeviceID SdlAudioOutput::open_device(int rate) {
     SDL_AudioSpec want{};
     want.freq = rate;
     want.format = AUDIO_S16SYS;
@@ -18,7 +14,15 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int rate) {
     want.samples = kDeviceFrames;
     want.callback = nullptr;  // samples are queued
     SDL_AudioSpec have{};
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int rate) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    const SDL_AudioDeviceID device = open_device(rate);
     if (device == 0) {
         std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -28,11 +32,12 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int rate) {
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
-    SDL_CloseAudioDevice(device_);
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 double SdlAudioOutput::queued_ms() const {
+    if (device_ == 0) return 0;
     const double bytes = SDL_GetQueuedAudioSize(device_);
     return bytes / sizeof(std::int16_t) * 1000.0 / rate_;
 }
@@ -43,7 +48,18 @@ void SdlAudioOutput::write(std::span<const std::int16_t> samples) {
         std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; });
     silent_samples_ = silent ? silent_samples_ + static_cast<std::int64_t>(samples.size()) : 0;
     if (paused_) {
-        if (silent) return;
+        if (silent) {
+            if (device_ != 0 && silent_for(kCloseAfterSilentMs)) {
+                SDL_CloseAudioDevice(device_);
+                device_ = 0;
+            }
+            return;
+        }
+        if (device_ == 0) {
+            device_ = open_device(rate_);
+            if (device_ == 0) return;  // the device went away: stay silent
+            SDL_PauseAudioDevice(device_, 1);
+        }
         // Sound again: start from an empty queue, as after a stall.
         SDL_ClearQueuedAudio(device_);
         SDL_PauseAudioDevice(device_, 0);

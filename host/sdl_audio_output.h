@@ -23,6 +23,9 @@ class SdlAudioOutput : public AudioSink {
     // After this much silence the device is paused (no wake-ups while nothing sounds);
     // the next sound starts it again.
     static constexpr int kPauseAfterSilentMs = 500;
+    // A paused SDL device still wakes its thread every buffer (about 190 times a second):
+    // after this much silence the device is closed, and opened again for the next sound.
+    static constexpr int kCloseAfterSilentMs = 2000;
 
     // Returns nullptr (after printing why) when no audio device can be opened.
     static std::unique_ptr<SdlAudioOutput> open(int rate);
@@ -36,13 +39,17 @@ class SdlAudioOutput : public AudioSink {
     // False during a long silence (the queue runs out and the device pauses): the queue
     // then says nothing about the pace.
     bool playing() const { return started_ && !paused_ && !long_silence(); }
+    // True while the device is closed after a long silence.
+    bool closed() const { return device_ == 0; }
 
   private:
     SdlAudioOutput(SDL_AudioDeviceID device, int rate) : device_(device), rate_(rate) {}
 
-    bool long_silence() const {
-        return silent_samples_ >= static_cast<std::int64_t>(rate_) * kPauseAfterSilentMs / 1000;
+    static SDL_AudioDeviceID open_device(int rate);
+    bool silent_for(int ms) const {
+        return silent_samples_ >= static_cast<std::int64_t>(rate_) * ms / 1000;
     }
+    bool long_silence() const { return silent_for(kPauseAfterSilentMs); }
 
     SDL_AudioDeviceID device_;
     int rate_;
