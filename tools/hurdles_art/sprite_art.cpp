@@ -10,10 +10,12 @@ namespace hurdles_art {
 ArtRules rules_of(ArtKind kind) {
     switch (kind) {
         case ArtKind::kJumper:
-            // 4 bytes a cell, copies 2 pixels apart: 26 pixels for copy 0. Moving 2 position
-            // units (4 pixels) a frame, right or mirrored to the left, the next copy covers
-            // the trailing edge only when 4 columns of sky lead the figure.
-            return {26, {0, 1, 2, 3}, true, {kBlack, kWhite, kYellow, kLightRed}};
+            // 4 bytes a cell, copies 2 pixels apart: 26 pixels for copy 0. A jumper steps 1
+            // position unit (2 pixels) a frame, or 2 units from an even position, right or
+            // mirrored to the left; the next copy then covers the trailing edge of the one
+            // before when 2 columns of sky lead the figure. The same 2 columns keep the
+            // first byte of copy 3 sky, which the blank at x = 36 leaves as it is.
+            return {26, {0, 1}, true, {kBlack, kWhite, kYellow, kLightRed}};
         case ArtKind::kStanding:
             // 5 bytes, unshifted. A running cell that follows a standing one covers only 4 of
             // its bytes (the last 4 running right, the first 4 running left): the first and
@@ -23,10 +25,11 @@ ArtRules rules_of(ArtKind kind) {
                     true,
                     {kBlack, kWhite, kYellow, kLightRed}};
         case ArtKind::kFence:
-            // 2 bytes a cell, copies 2 pixels apart: 10 pixels for copy 0; moving 2 units to
-            // the left a frame, copy 3 keeps 4 sky pixels behind the fence only when the
-            // fence is at most 6 pixels wide.
-            return {10, {6, 7, 8, 9}, true, {kBlack, kWhite, kLightRed}};
+            // 2 bytes a cell, copies 2 pixels apart: 10 pixels for copy 0. Fences step 1 unit
+            // to the left a frame, or 2 units from an even position; the copy after copy 0
+            // lies one byte further left, so copy 0 must keep its second byte sky: the fence
+            // is at most 8 pixels wide.
+            return {10, {8, 9}, true, {kBlack, kWhite, kLightRed}};
     }
     throw std::logic_error("unknown art kind");
 }
