@@ -1,0 +1,26 @@
+#!/bin/sh
+# Writes the README's screenshots of hurdles (and of crates once it is built) into
+# docs/screenshots/, from headless runs of the staged programs with the demo player.
+# Usage: scripts/readme_screenshots.sh [RUN_DIR] (default: build/run).
+set -eu
+cd "$(dirname "$0")/.."
+run_dir=$(cd "${1:-build/run}" && pwd)
+out=$(pwd)/docs/screenshots
+mkdir -p "$out"
+
+shot() {  # shot PROGRAM "KEYS" MS:NAME...
+    program=$1 keys=$2
+    shift 2
+    args=""
+    for s in "$@"; do args="$args --screenshot ${s%%:*}:$out/${s#*:}.png"; done
+    # shellcheck disable=SC2086
+    (cd "$run_dir" && ./"$program" --headless --seed 1 --autoplay --keys "$keys" \
+        --max-ms 200000 $args >/dev/null 2>&1) || true
+}
+
+if [ -x "$run_dir/hurdles" ]; then
+    shot hurdles "wait:8000 Space wait:1200 Right wait:300 Down wait:300 Down" \
+        6400:hurdles-title 11000:hurdles-options
+    shot hurdles "wait:8000 Space wait:2000 Enter" 60000:hurdles-round 131500:hurdles-reward
+fi
+ls -l "$out"
