@@ -40,11 +40,16 @@ extern PlayerState player;
 // 1 when the synthesiser was started (a card is present), else 0. Loads "INS.INS"; a
 // missing or short bank stops the program (pc::DataFileError).
 int fm_init();
+// Resets the synthesiser and frees the event store; afterwards the player is off.
 void fm_close();
 // Reads the tune `name` and starts it. A tune the player does not provide for (missing,
-// no E line, too many events, a bar above 99, an S modulus of 0, a record cut short)
-// stops the program with a message naming the file and the line (pc::DataFileError).
+// no E line, a record cut short, more than 1 600 events, a bar or jump target outside
+// 0-99, a bar at a negative tick, an S modulus that is not a digit 1-9, a channel or
+// remainder that is not a hexadecimal digit, a jump to a bar the tune does not mark, a
+// tick length under 1) stops the program with a message naming the file and the line
+// (pc::DataFileError), and nothing plays.
 void init_playing(const char* name);
+// Stops the tune: a note-off for every channel still holding a note, then every voice off.
 void stop_playing();
 // One display frame: returns at the start of the next vertical retrace, ticking the tune.
 void wait_vga();
