@@ -31,23 +31,36 @@ constexpr int kContinuousChoice = 4;
 
 constexpr const char* kCreditsHeading = "           OPRACOWALI:";
 
-// The files read at a fixed size, with the least length that holds what is read.
+// The files besides the pictures read at a fixed size, with the least length that holds
+// what is read.
 struct NeededFile {
     const char* name;
     std::int32_t least;
     const char* what;
 };
 constexpr NeededFile kNeededFiles[] = {
-    {"SKOCZEK.BMP", 62 + 4 * 32 * 16, "the running jumper (1-bit bitmap, 4 bands of 32 rows)"},
-    {"SKOCZEKG.BMP", 62 + 4 * 32 * 16, "the jumper in the air (1-bit bitmap, 4 bands of 32 rows)"},
-    {"SKOCZANF.BMP", 62 + 4 * 32 * 12, "the standing jumpers (1-bit bitmap, 4 bands of 32 rows)"},
-    {"PLOTEK.BMP", 62 + 4 * 32 * 8, "the fence (1-bit bitmap, 4 bands of 32 rows)"},
     {"Z.BIN", 2048, "the emblem"},
     {"font24.2kf", 512, "the large two-layer font"},
     {"e14x8.fon", 3584, "the 8x14 font"},
     {"INS.INS", 768, "the instrument bank (48 records of 16 bytes)"},
     {"yellowrt.not", 13, "the reward tune"},
 };
+
+void check_file(pc::DataProblems& problems, const char* name, std::int32_t least,
+                const std::string& what) {
+    const int handle = open_data_file(name);
+    if (handle < 0) {
+        problems.add(name, what + " is missing", data_file_places());
+        return;
+    }
+    const std::int32_t length = pc::dos_length(handle);
+    pc::dos_close(handle);
+    if (length < least)
+        problems.add(name,
+                     what + " needs at least " + std::to_string(least) + " bytes, the file has " +
+                         std::to_string(length),
+                     data_file_places());
+}
 
 void fade_in() {
     screen_on(0, 64, bufor);
@@ -91,20 +104,10 @@ void chirp() {
 
 void check_data_files() {
     pc::DataProblems problems;
-    for (const NeededFile& f : kNeededFiles) {
-        const int handle = open_data_file(f.name);
-        if (handle < 0) {
-            problems.add(f.name, std::string(f.what) + " is missing", data_file_places());
-            continue;
-        }
-        const std::int32_t length = pc::dos_length(handle);
-        pc::dos_close(handle);
-        if (length < f.least)
-            problems.add(f.name,
-                         std::string(f.what) + " needs at least " + std::to_string(f.least) +
-                             " bytes, the file has " + std::to_string(length),
-                         data_file_places());
-    }
+    for (const PictureFile& f : kPictureFiles)
+        check_file(problems, f.name, picture_file_size(f),
+                   "a sprite picture (1-bit bitmap, four bands of 32 rows)");
+    for (const NeededFile& f : kNeededFiles) check_file(problems, f.name, f.least, f.what);
     problems.throw_if_any();
 }
 
