@@ -11,7 +11,6 @@
 #include "common/text.h"
 #include "common/zegar.h"
 #include "crates/ekran.h"
-#include "crates/muzyka.h"
 #include "ekran_fixture.h"
 #include "platform/keyboard_controller.h"
 #include "platform/pit8253.h"
