@@ -42,7 +42,9 @@ struct Voice {
     std::uint8_t block_fnum_high = 0;  // register 0xB0 without the key-on bit
 };
 
-// The driver's own state: the bank it was given, each channel's program and the voices.
+// The driver's own state, kept inside it as a linked-in library keeps its data: the bank
+// it was given, each channel's program and the voices. sbfd_init and sbfd_reset start it
+// afresh.
 struct Driver {
     std::array<std::uint8_t, kBankBytes> bank{};
     std::array<std::uint8_t, kFmChannels> program{};
