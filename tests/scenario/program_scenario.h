@@ -25,6 +25,15 @@ inline std::string read_text(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
 }
+inline std::vector<std::uint8_t> read_bytes(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+inline void write_bytes(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
 
 // Event log lines (time in ms, words).
 struct LogLine {
@@ -78,15 +87,21 @@ class ProgramScenario : public ::testing::Test {
                    (program_ + "-scenario-" + std::to_string(::getpid()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(scratch_);
-        fs::create_directories(scratch_ / "run");
-        for (const auto& e : fs::directory_iterator(PC_RUN_DIR))
-            if (e.is_regular_file())
-                fs::copy_file(e.path(), scratch_ / "run" / e.path().filename(),
-                              fs::copy_options::overwrite_existing);
+        stage_run_dir(scratch_ / "run");
     }
     void TearDown() override { fs::remove_all(scratch_); }
 
-    fs::path run_dir() const { return scratch_ / "run"; }
+    // A copy of the staged files and of the program itself (a link would make the program
+    // find its data in the original directory); the program runs from there.
+    void stage_run_dir(const fs::path& to) {
+        fs::create_directories(to);
+        for (const auto& e : fs::directory_iterator(PC_RUN_DIR))
+            if (e.is_regular_file())
+                fs::copy_file(e.path(), to / e.path().filename(),
+                              fs::copy_options::overwrite_existing);
+        run_dir_ = to;
+    }
+    fs::path run_dir() const { return run_dir_; }
     fs::path scratch() const { return scratch_; }
 
     // Runs the program with `args`, the current directory being `cwd` (the run
@@ -113,20 +128,25 @@ class ProgramScenario : public ::testing::Test {
         return pc::host::read_png((scratch_ / name).string());
     }
 
-    // A program that ended by itself: text mode set last, nothing left behind.
-    static void expect_clean_end(const std::vector<LogLine>& lines) {
+    // Text mode set last and nothing left behind: no vector, speaker or transfer.
+    static void expect_nothing_left(const std::vector<LogLine>& lines) {
         const auto modes = starting(lines, "mode ");
         ASSERT_FALSE(modes.empty());
         EXPECT_EQ(modes.back().words, "mode 03");
         EXPECT_TRUE(starting(lines, "report vector").empty());
         EXPECT_TRUE(starting(lines, "report speaker").empty());
         EXPECT_TRUE(starting(lines, "report dma").empty());
+    }
+    // A program that ended by itself with status 0, leaving nothing behind.
+    static void expect_clean_end(const std::vector<LogLine>& lines) {
+        expect_nothing_left(lines);
         EXPECT_TRUE(contains(lines, "exit 0"));
     }
 
   private:
     std::string program_;
     fs::path scratch_;
+    fs::path run_dir_;
 };
 
 }  // namespace scenario

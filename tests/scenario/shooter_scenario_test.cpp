@@ -1,68 +1,17 @@
 // shooter played headless as a separate process from a scratch copy of the staged run
 // directory (the program finds its data next to its own file): scripted keys, the demo
 // player, screenshots and the event log, and what the machine reports at the end.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/key_script.h"
-#include "host/png_reader.h"
 #include "platform/vga_renderer.h"
+#include "program_scenario.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace scenario;
 using pc::VgaRenderer;
-
-std::string read_text(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-std::vector<std::uint8_t> read_bytes(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-void write_bytes(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-// Event log lines (time in ms, words).
-struct LogLine {
-    double ms;
-    std::string words;
-};
-std::vector<LogLine> parse_log(const std::string& text) {
-    std::vector<LogLine> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto space = line.find(' ');
-        if (space == std::string::npos) continue;
-        lines.push_back({std::stod(line.substr(0, space)), line.substr(space + 1)});
-    }
-    return lines;
-}
-std::vector<LogLine> starting(const std::vector<LogLine>& log, const std::string& prefix,
-                              double from_ms = -1) {
-    std::vector<LogLine> out;
-    for (const LogLine& l : log)
-        if (l.ms >= from_ms && l.words.rfind(prefix, 0) == 0) out.push_back(l);
-    return out;
-}
-bool contains(const std::vector<LogLine>& log, const std::string& words) {
-    for (const LogLine& l : log)
-        if (l.words == words) return true;
-    return false;
-}
 
 // The colours of the 16-colour mode after a fade-in to "paleta.rgb".
 constexpr int kAttributeDac[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
@@ -94,53 +43,12 @@ Bitmap decode_bitmap(const std::vector<std::uint8_t>& file, std::size_t offset) 
 constexpr std::size_t kBitmapOffsets[11] = {0,    292,  1448, 2604, 3760, 4340,
                                             5544, 6748, 6932, 7116, 7300};
 
-class ShooterScenario : public ::testing::Test {
+class ShooterScenario : public ProgramScenario {
   protected:
-    void SetUp() override {
-        scratch_ = fs::temp_directory_path() /
-                   ("shooter-scenario-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(scratch_);
-        stage_run_dir(scratch_ / "run");
-    }
-    void TearDown() override { fs::remove_all(scratch_); }
-
-    // A copy of the staged files and of the program itself (a link would make the
-    // program find its data in the original directory).
-    void stage_run_dir(const fs::path& to) {
-        fs::create_directories(to);
-        for (const auto& e : fs::directory_iterator(PC_RUN_DIR))
-            if (e.is_regular_file())
-                fs::copy_file(e.path(), to / e.path().filename(),
-                              fs::copy_options::overwrite_existing);
-        run_dir_ = to;
-    }
-    fs::path run_dir() const { return run_dir_; }
-
-    // Runs the program from the run directory, the current directory being the same.
-    int run(const std::string& args) {
-        const std::string cmd = "cd '" + run_dir_.string() + "' && ./shooter " + args + " >'" +
-                                (scratch_ / "stdout").string() + "' 2>'" +
-                                (scratch_ / "stderr").string() + "'";
-        const int raw = std::system(cmd.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    std::string stderr_text() { return read_text(scratch_ / "stderr"); }
-    std::vector<LogLine> log(const std::string& name) {
-        return parse_log(read_text(scratch_ / name));
-    }
-    std::string in_scratch(const std::string& name) {
-        std::string quoted(1, '\'');
-        quoted += (scratch_ / name).string();
-        quoted += '\'';
-        return quoted;
-    }
-    pc::host::PngPicture picture(const std::string& name) {
-        return pc::host::read_png((scratch_ / name).string());
-    }
+    ShooterScenario() : ProgramScenario("shooter") {}
 
     std::uint32_t rgb(int colour) {
-        if (palette_.empty()) palette_ = read_bytes(run_dir_ / "paleta.rgb");
+        if (palette_.empty()) palette_ = read_bytes(run_dir() / "paleta.rgb");
         const int e = kAttributeDac[colour];
         return VgaRenderer::rgba(VgaRenderer::dac_to_8bit(palette_[3 * e]),
                                  VgaRenderer::dac_to_8bit(palette_[3 * e + 1]),
@@ -150,17 +58,10 @@ class ShooterScenario : public ::testing::Test {
     // How a program that ended by itself left the machine: text mode set last, every
     // vector put back, the timer at `divisor`.
     void expect_clean_end(const std::vector<LogLine>& lines, unsigned divisor) {
-        const auto modes = starting(lines, "mode ");
-        ASSERT_FALSE(modes.empty());
-        EXPECT_EQ(modes.back().words, "mode 03");
-        EXPECT_TRUE(starting(lines, "report vector").empty());
-        EXPECT_TRUE(starting(lines, "report speaker").empty());
-        EXPECT_TRUE(starting(lines, "report dma").empty());
+        expect_nothing_left(lines);
         EXPECT_TRUE(contains(lines, "report pit0 divisor " + std::to_string(divisor)));
     }
 
-    fs::path scratch_;
-    fs::path run_dir_;
     std::vector<std::uint8_t> palette_;
 };
 
@@ -378,7 +279,7 @@ TEST_F(ShooterScenario, UnusableDataFilesAreNamedAndTheMachineIsPutBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        stage_run_dir(scratch_ / "run");
+        stage_run_dir(scratch() / "run");
         for (const auto& [name, size] : c.files) {
             if (size < 0) {
                 fs::remove(run_dir() / name);
@@ -402,7 +303,7 @@ TEST_F(ShooterScenario, UnusableDataFilesAreNamedAndTheMachineIsPutBack) {
 }
 
 TEST_F(ShooterScenario, ADataDirectoryPathOver127CharactersIsRefused) {
-    fs::path deep = scratch_;
+    fs::path deep = scratch();
     while (deep.string().size() < 140) deep /= "katalog_z_gra";
     stage_run_dir(deep);
     const int status = run(std::string(kHeadless) + "--log " + in_scratch("deep.log") +
