@@ -119,22 +119,25 @@ void write_figure_sheet(const std::filesystem::path& path, const WrittenFigures&
 }
 
 void write_people_sheet(const std::filesystem::path& path, std::span<const std::uint8_t> ludki) {
-    IndexedImage sheet(kPoses * 44 + 4, 2 * 36 + 8 + 40, kGrass);
-    for (int p = 0; p < kPoses; ++p) {
-        const int x = 4 + (p % 5) * 44 + (p >= 5 ? 0 : 0), y = 4 + (p / 5) * 36;
-        draw_pose(sheet, ludki, p, x, y);
+    constexpr int kWidth = 5 * 44 + 4;
+    IndexedImage sheet(kWidth, 2 * 36 + 4 + 2 * 38, kGrass);
+    for (int p = 0; p < kPoses; ++p) draw_pose(sheet, ludki, p, 4 + (p % 5) * 44, 4 + (p / 5) * 36);
+    // Two stretches of path: the girl walking right and then waving, the boy coming from
+    // the right and walking back.
+    using Step = std::pair<int, int>;  // pose, byte column
+    const std::array<std::array<Step, 4>, 2> walks = {{
+        {{{2, 0}, {3, 6}, {0, 12}, {1, 21}}},
+        {{{9, 21}, {8, 15}, {7, 9}, {6, 3}}},
+    }};
+    for (std::size_t w = 0; w < walks.size(); ++w) {
+        const int y = 2 * 36 + 8 + 38 * static_cast<int>(w);
+        sheet.fill(0, y - 2, kWidth - 1, y - 1, kWhite);
+        sheet.fill(0, y + 32, kWidth - 1, y + 33, kWhite);
+        for (int x = 0; x < kWidth; ++x)
+            for (int r = 0; r < 32; ++r) sheet.set(x, y + r, (x + r) % 2 ? kBoardFrame : kSky);
+        for (const auto& [p, column] : walks[w]) draw_pose(sheet, ludki, p, 8 * column, y);
     }
-    // A stretch of path: the left person walking right, then waving, the right one coming.
-    const int y = 2 * 36 + 8;
-    sheet.fill(0, y - 2, sheet.width() - 1, y - 1, kWhite);
-    sheet.fill(0, y + 32, sheet.width() - 1, y + 33, kWhite);
-    const std::array<std::pair<int, int>, 8> walk = {
-        {{2, 0}, {3, 5}, {0, 10}, {1, 16}, {9, 28}, {8, 34}, {7, 40}, {6, 46}}};
-    for (int x = 0; x < sheet.width(); ++x)
-        for (int r = 0; r < 32; ++r) sheet.set(x, y + r, (x + r) % 2 ? kBoardFrame : kSky);
-    for (const auto& [p, column] : walk)
-        if (8 * column + kPoseWidth <= sheet.width()) draw_pose(sheet, ludki, p, 8 * column, y);
-    save(path, sheet, 4);
+    save(path, sheet, 5);
 }
 
 void write_helicopter_sheet(const std::filesystem::path& path, std::span<const std::uint8_t> htab,
