@@ -5,6 +5,9 @@
 #include <cctype>
 #include <charconv>
 
+#include "host/quoted.h"
+#include "host/run_limits.h"
+
 namespace pc::host {
 
 namespace {
@@ -41,15 +44,6 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-std::string quoted(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '"';
-    out += s;
-    out += '"';
-    return out;
-}
-
 // "Shift+Alt+s" -> the keys in pressing order, or an error message.
 std::string parse_combination(std::string_view text, std::vector<ScanKey>& keys) {
     keys.clear();
@@ -74,6 +68,10 @@ std::string parse_combination(std::string_view text, std::vector<ScanKey>& keys)
         start = plus + 1;
     }
     return {};
+}
+
+std::string past_the_longest_run() {
+    return "the script would run past " + std::to_string(kLongestRunMs) + " ms";
 }
 
 }  // namespace
@@ -134,6 +132,7 @@ KeyScriptResult parse_key_script(std::string_view text) {
             const auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), ms);
             if (ec != std::errc() || p != arg.data() + arg.size() || ms < 0 || ms > 100'000'000)
                 return fail("wait needs a whole number of milliseconds");
+            if (ms * kMillisecond > kLongestRun - t) return fail(past_the_longest_run());
             t += ms * kMillisecond;
         } else if (verb == "down" || verb == "up" || verb.empty()) {
             if (colon != std::string_view::npos && verb.empty()) return fail("unknown step");
@@ -152,6 +151,7 @@ KeyScriptResult parse_key_script(std::string_view text) {
                     s.events.push_back({t, *k, false});
                 }
             } else {
+                if (KeyScript::kHold > kLongestRun - t) return fail(past_the_longest_run());
                 for (ScanKey k : keys) s.events.push_back({t, k, true});
                 t += KeyScript::kHold;
                 for (auto k = keys.rbegin(); k != keys.rend(); ++k) {

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "host/quoted.h"
+#include "host/run_limits.h"
+
 namespace pc::host {
 
 namespace {
@@ -54,7 +57,7 @@ std::string apply(Options& o, std::string_view name, const std::string& v, bool&
         display_chosen = true;
     } else if (name == "--scale") {
         if (!parse_number(v, o.scale) || o.scale < 1 || o.scale > 8)
-            return opt + ": expected a whole number 1-8, got \"" + v + "\"";
+            return opt + ": expected a whole number 1-8, got " + quoted(v);
         display_chosen = true;
     } else if (name == "--headless") {
         o.headless = true;
@@ -66,9 +69,9 @@ std::string apply(Options& o, std::string_view name, const std::string& v, bool&
         const std::size_t colon = v.find(':');
         std::int64_t ms = -1;
         if (colon == std::string::npos || !parse_number(std::string_view(v).substr(0, colon), ms) ||
-            ms < 0 || colon + 1 == v.size())
-            return opt + ": expected MS:FILE.png (virtual milliseconds and a file), got \"" + v +
-                   "\"";
+            ms < 0 || ms > kLongestRunMs || colon + 1 == v.size())
+            return opt + ": expected MS:FILE.png (virtual milliseconds and a file), got " +
+                   quoted(v);
         o.screenshots.push_back({ms * kMillisecond, v.substr(colon + 1)});
     } else if (name == "--log") {
         if (v.empty()) return opt + ": expected a file name";
@@ -76,17 +79,17 @@ std::string apply(Options& o, std::string_view name, const std::string& v, bool&
     } else if (name == "--seed") {
         std::int64_t s = -1;
         if (!parse_number(v, s) || s < 0)
-            return opt + ": expected seconds since 1970 (a whole number), got \"" + v + "\"";
+            return opt + ": expected seconds since 1970 (a whole number), got " + quoted(v);
         o.seed = s;
     } else if (name == "--max-ms") {
         std::int64_t ms = 0;
-        if (!parse_number(v, ms) || ms < 1 || ms > 1'000'000'000)
-            return opt + ": expected a positive whole number of milliseconds, got \"" + v + "\"";
+        if (!parse_number(v, ms) || ms < 1 || ms > kLongestRunMs)
+            return opt + ": expected a positive whole number of milliseconds, got " + quoted(v);
         o.max_ms = ms;
     } else if (name == "--checkpoints") {
         std::int64_t ms = 0;
-        if (!parse_number(v, ms) || ms < 1 || ms > 1'000'000'000)
-            return opt + ": expected a positive whole number of milliseconds, got \"" + v + "\"";
+        if (!parse_number(v, ms) || ms < 1 || ms > kLongestRunMs)
+            return opt + ": expected a positive whole number of milliseconds, got " + quoted(v);
         o.checkpoint_ms = ms;
     } else if (name == "--strict") {
         o.strict = true;
@@ -96,27 +99,27 @@ std::string apply(Options& o, std::string_view name, const std::string& v, bool&
     } else if (name == "--sb-port") {
         unsigned port = 0;
         if (!parse_number(v, port, 16) || port < 0x210 || port > 0x280 || port % 0x10)
-            return opt + ": expected a hexadecimal port 210-280 in steps of 10, got \"" + v + "\"";
+            return opt + ": expected a hexadecimal port 210-280 in steps of 10, got " + quoted(v);
         o.sb_port = static_cast<std::uint16_t>(port);
     } else if (name == "--sb-irq") {
         int irq = 0;
         constexpr int kLines[] = {2, 3, 5, 7, 10, 11, 12, 15};  // the card's jumper settings
         if (!parse_number(v, irq) ||
             std::find(std::begin(kLines), std::end(kLines), irq) == std::end(kLines))
-            return opt + ": expected an interrupt line 2, 3, 5, 7, 10, 11, 12 or 15, got \"" + v +
-                   "\"";
+            return opt + ": expected an interrupt line 2, 3, 5, 7, 10, 11, 12 or 15, got " +
+                   quoted(v);
         o.sb_irq = irq;
     } else if (name == "--lpt1" || name == "--lpt2") {
         unsigned port = 0;
         if (!parse_number(v, port, 16) || port > 0xFFFF)
-            return opt + ": expected a hexadecimal port address (0 = none), got \"" + v + "\"";
+            return opt + ": expected a hexadecimal port address (0 = none), got " + quoted(v);
         (name == "--lpt1" ? o.lpt1 : o.lpt2) = static_cast<std::uint16_t>(port);
     } else if (name == "--mute") {
         o.mute = true;
     } else if (name == "--volume") {
         double vol = -1;
         if (!parse_real(v, vol) || !(vol >= 0.0 && vol <= 2.0))
-            return opt + ": expected a number 0-2, got \"" + v + "\"";
+            return opt + ": expected a number 0-2, got " + quoted(v);
         o.volume = vol;
     } else if (name == "--audio-out") {
         if (v.empty()) return opt + ": expected a file name";
@@ -153,8 +156,8 @@ ParsedOptions parse_options(std::span<const std::string> args) {
         }
         const OptionInfo* info = find_option(name);
         if (!info) {
-            if (arg.starts_with("-")) return fail("unknown option \"" + std::string(name) + "\"");
-            return fail("unexpected argument \"" + arg + "\" (the program takes no arguments)");
+            if (arg.starts_with("-")) return fail("unknown option " + quoted(name));
+            return fail("unexpected argument " + quoted(arg) + " (the program takes no arguments)");
         }
         if (info->name == "--help") {
             r.action = ParsedOptions::Action::kHelp;

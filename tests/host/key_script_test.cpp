@@ -131,5 +131,35 @@ TEST(KeyScript, ErrorsNameTheBadStep) {
     }
 }
 
+// A script reaches no further than the longest run (--max-ms 1 000 000 000): the step
+// that would pass it is named, however many steps follow, and the clock never overflows.
+TEST(KeyScript, AScriptEndsWithinTheLongestRun) {
+    std::string ten_waits;
+    for (int i = 0; i < 10; ++i) ten_waits += "wait:100000000 ";
+    const KeyScriptResult longest = parse_key_script(ten_waits);
+    ASSERT_TRUE(longest.ok()) << longest.error;
+    EXPECT_EQ(longest.script.end, 1'000'000'000 * kMillisecond);
+
+    struct Case {
+        std::string script;
+        const char* message_part;
+    };
+    std::string hundred_waits;
+    for (int i = 0; i < 100; ++i) hundred_waits += "wait:100000000 ";
+    const Case cases[] = {
+        {ten_waits + "a", "bad step 11 \"a\""},
+        {ten_waits + "wait:1", "bad step 11 \"wait:1\""},
+        {hundred_waits, "bad step 11 "},
+        {hundred_waits + "Enter", "bad step 11 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 40));
+        const KeyScriptResult r = parse_key_script(c.script);
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error.find(c.message_part), std::string::npos) << r.error;
+        EXPECT_TRUE(r.script.events.empty());
+    }
+}
+
 }  // namespace
 }  // namespace pc::host

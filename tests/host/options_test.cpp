@@ -69,6 +69,11 @@ TEST(Options, AcceptedArgumentLists) {
              EXPECT_EQ(o.screenshots[1].at, 100 * kMillisecond);
              EXPECT_EQ(o.screenshots[1].path, "dir/b.png");
          }},
+        {{"--screenshot", "1000000000:last.png"},  // the longest run --max-ms allows
+         [](const Options& o) {
+             ASSERT_EQ(o.screenshots.size(), 1u);
+             EXPECT_EQ(o.screenshots[0].at, 1'000'000'000 * kMillisecond);
+         }},
         {{"--screenshot", "0:c:\\x.png"},  // only the first colon separates
          [](const Options& o) {
              ASSERT_EQ(o.screenshots.size(), 1u);
@@ -149,6 +154,12 @@ TEST(Options, RejectedArgumentListsNameTheProblem) {
         {{"--screenshot", "100:"}, "--screenshot"},
         {{"--screenshot", "x:a.png"}, "--screenshot"},
         {{"--screenshot", "-1:a.png"}, "--screenshot"},
+        // Beyond the longest run, and far enough to overflow the virtual clock.
+        {{"--screenshot", "1000000001:a.png"}, "--screenshot"},
+        {{"--screenshot", "9999999999:y.png"}, "--screenshot"},
+        {{"--screenshot", "99999999999999999:x.png"}, "--screenshot"},
+        {{"--max-ms", "1000000001"}, "--max-ms"},
+        {{"--checkpoints", "1000000001"}, "--checkpoints"},
         {{"--sb", "sb16"}, "--sb"},
         {{"--sb-port", "220h"}, "--sb-port"},
         {{"--sb-port", "225"}, "--sb-port"},
@@ -172,6 +183,29 @@ TEST(Options, RejectedArgumentListsNameTheProblem) {
         const ParsedOptions r = parse(c.args);
         EXPECT_EQ(r.action, ParsedOptions::Action::kError);
         EXPECT_NE(r.error.find(c.message_part), std::string::npos) << r.error;
+    }
+}
+
+// Control bytes of a bad value reach the terminal only as escapes, never raw.
+TEST(Options, ErrorTextsShowControlBytesEscaped) {
+    const BadCase cases[] = {
+        {{"--keys", "wait:100 \x1b[2J"}, "\"\\x1B[2J\""},
+        {{"--keys", "Ctrl+\x07"}, "\\x07"},
+        {{"--scale", "2\r"}, "\"2\\x0D\""},
+        {{"--screenshot", "\x7f:a.png"}, "\"\\x7F:a.png\""},
+        {{"--sb-port", "\t220"}, "\"\\x09220\""},
+        {{"--\x1b"}, "\"--\\x1B\""},
+        {{"\x1bx"}, "\"\\x1Bx\""},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.message_part);
+        const ParsedOptions r = parse(c.args);
+        ASSERT_EQ(r.action, ParsedOptions::Action::kError);
+        EXPECT_NE(r.error.find(c.message_part), std::string::npos) << r.error;
+        for (const char ch : r.error) {
+            const auto byte = static_cast<unsigned char>(ch);
+            EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << "raw byte " << int{byte};
+        }
     }
 }
 
