@@ -1,0 +1,171 @@
+// crates_preview: the figure sets, people and helicopter as the program itself draws them
+// on an emulated PC, to look at the art in place.
+//
+//   crates_preview RUN_DIR SHEET_DIR
+//
+// SHEET_DIR receives crates_game_<set>.png (a game screen of each figure set: the boards
+// laid, a crate on a hill, the helicopter carrying one, both people), crates_hidden_page.png
+// (the sprite page of the digits, 2 times), crates_flight.png (the helicopter and its crate
+// step by step at the three speeds, 3 times) and crates_walk.png (a walk along the path,
+// 3 times).
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "crates/ekran.h"
+#include "host/png_writer.h"
+#include "platform/machine.h"
+#include "platform/pc.h"
+#include "platform/vga.h"
+#include "platform/vga_renderer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+std::uint32_t colour_of(pc::Vga& vga, std::uint8_t c) {
+    return pc::VgaRenderer::rgba(vga.dac_entry(vga.display_dac_index(c)));
+}
+
+// Pixels x0 .. x0 + width - 1 of video rows y0 .. y0 + height - 1 (rows past 479: the
+// hidden page), each `scale` times.
+Picture grab(pc::Vga& vga, int x0, int y0, int width, int height, int scale) {
+    Picture p{width * scale, height * scale, {}};
+    p.pixels.resize(static_cast<std::size_t>(p.width * p.height));
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.pixels[static_cast<std::size_t>(y * p.width + x)] =
+                colour_of(vga, vga.pixel(x0 + x / scale, y0 + y / scale));
+    return p;
+}
+
+// Pictures of one size in rows of `columns`, 4 pixels of `gap_colour` between them.
+Picture tiled(const std::vector<Picture>& pictures, int columns, std::uint32_t gap_colour) {
+    constexpr int kGap = 4;
+    const int w = pictures.front().width;
+    const int h = pictures.front().height;
+    const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
+    Picture out{kGap + columns * (w + kGap), kGap + rows * (h + kGap), {}};
+    out.pixels.assign(static_cast<std::size_t>(out.width * out.height), gap_colour);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const int x0 = kGap + static_cast<int>(i) % columns * (w + kGap);
+        const int y0 = kGap + static_cast<int>(i) / columns * (h + kGap);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                out.pixels[static_cast<std::size_t>((y0 + y) * out.width + x0 + x)] =
+                    pictures[i].pixels[static_cast<std::size_t>(y * w + x)];
+    }
+    return out;
+}
+
+void save(const fs::path& path, const Picture& p) {
+    const std::string error = pc::host::write_png(path.string(), p.pixels, p.width, p.height);
+    if (!error.empty()) throw std::runtime_error(path.string() + ": " + error);
+}
+
+// A round's boards: slot s of n (left to right) at 2-pixel unit 2 (150 - 18 n + 18 s).
+int board_unit(int n, int slot) {
+    return 2 * (150 - 18 * n + 18 * slot);
+}
+
+struct SetScene {
+    const char* name;
+    int boards;
+    int first_board, board_step;  // figure on slot s: first_board + board_step * s
+    int standing, carried;        // figures on the crate of slot 1 and on the hook
+};
+constexpr SetScene kScenes[] = {
+    {"plamoty", 6, 0, 3, 5, 10},
+    {"symbole", 6, 6, 1, 7, 9},
+    {"drobaty", 6, 8, 4, 15, 21},
+    {"strzamki", 4, 20, 1, 21, 23},
+};
+
+void game_screen(int set) {
+    const SetScene& scene = kScenes[set];
+    crates::ekran_wirtualny(set);
+    crates::ekran_gry(scene.boards);
+    for (int s = 0; s < scene.boards; ++s)
+        crates::figurka(scene.first_board + scene.board_step * s, board_unit(scene.boards, s),
+                        crates::kBoardFigureRow);
+    crates::skrzynka(scene.standing, board_unit(scene.boards, 1) - 1, crates::kCratePlaceRow, 0);
+    const int hx = 171, hy = 105;
+    crates::helikopter(hx, hy);
+    crates::skrzynka(scene.carried, hx + 12, hy + 22, 0);
+    crates::ludek(0, 8);
+    crates::ludek(8, 75);
+}
+
+// The helicopter flying at krok 1, 2 and 4 units a step, eight steps each.
+std::vector<Picture> flight(pc::Vga& vga) {
+    std::vector<Picture> frames;
+    for (int krok : {1, 2, 4}) {
+        crates::ekran_gry(6);
+        for (int step = 0, hx = 100; step < 8; ++step, hx += krok) {
+            crates::helikopter(hx, 60);
+            crates::skrzynka(3, hx + 12, 82, 0);
+            frames.push_back(grab(vga, 184, 52, 136, 66, 3));
+        }
+    }
+    return frames;
+}
+
+// The girl walking right from column 8, a pose a step, a column every second step.
+std::vector<Picture> walk(pc::Vga& vga) {
+    std::vector<Picture> frames;
+    crates::ekran_gry(6);
+    for (int n = 16; n < 28; ++n) {
+        crates::ludek(2 + n % 2, n / 2);
+        frames.push_back(grab(vga, 56, crates::kPathRow - 4, 88, 40, 3));
+    }
+    return frames;
+}
+
+int run(const fs::path& run_dir, const fs::path& sheet_dir) {
+    pc::MachineConfig config;
+    config.current_dir = run_dir.string();
+    config.audio = false;
+    pc::Machine machine(config);
+    pc::MachineScope scope(machine);
+    pc::Vga& vga = machine.vga();
+
+    pc::bios_set_mode(0x12);
+    crates::ludplik();
+    fs::create_directories(sheet_dir);
+    for (int set = 0; set < 4; ++set) {
+        game_screen(set);
+        save(sheet_dir / (std::string("crates_game_") + kScenes[set].name + ".png"),
+             grab(vga, 0, 0, 640, 480, 1));
+        if (set == 2)
+            save(sheet_dir / "crates_hidden_page.png",
+                 grab(vga, 0, 480, 640, crates::kHiddenRows, 2));
+    }
+    save(sheet_dir / "crates_flight.png", tiled(flight(vga), 8, colour_of(vga, 0)));
+    save(sheet_dir / "crates_walk.png", tiled(walk(vga), 6, colour_of(vga, 0)));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: crates_preview RUN_DIR SHEET_DIR\n";
+        return 2;
+    }
+    try {
+        return run(argv[1], argv[2]);
+    } catch (const std::exception& e) {
+        std::cerr << "crates_preview: " << e.what() << '\n';
+        return 1;
+    }
+}
