@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -28,11 +30,28 @@ std::string write_png(const std::string& path, std::span<const std::uint32_t> pi
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+    // Encoded in memory first, then written with every error checked: libpng's own file
+    // writer removes whatever the path names when a write fails, a device node included.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr)) {
         std::string why = image.message[0] ? image.message : "unknown error";
         png_image_free(&image);
-        return "cannot write \"" + path + "\": " + why;
+        return "cannot encode \"" + path + "\": " + why;
     }
+    std::vector<std::uint8_t> png(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) {
+        std::string why = image.message[0] ? image.message : "unknown error";
+        png_image_free(&image);
+        return "cannot encode \"" + path + "\": " + why;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return "cannot write \"" + path + "\": " + std::strerror(errno);
+    const bool written = std::fwrite(png.data(), 1, size, file) == size && std::fflush(file) == 0;
+    const int write_errno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed)
+        return "cannot write \"" + path +
+               "\" whole: " + std::strerror(written ? errno : write_errno);
     return {};
 }
 

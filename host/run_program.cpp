@@ -124,9 +124,10 @@ class ProgramRun {
             status = kExitInternal;
         }
         m.set_host(nullptr);
+        // A recording cut short (a full disk) fails the run whatever the program returned.
         if (const std::string why = front->finish(); !why.empty()) {
             error(why);
-            if (status == 0) status = kExitHostError;
+            status = kExitHostError;
         }
 
         const ExitReport report = m.exit_report();
@@ -137,6 +138,10 @@ class ProgramRun {
             if (report.speaker_sounding) error("left the speaker sounding");
             if (report.dma_running) error("left sound playback running");
             if (status == 0) status = kExitStrict;
+        }
+        if (!options_.log_path.empty() && !m.log().close()) {
+            error("writing the log \"" + options_.log_path + "\" failed");
+            status = kExitHostError;
         }
         if (screenshots)
             for (const ScreenshotRequest& r : screenshots->missed())

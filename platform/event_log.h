@@ -14,6 +14,8 @@ class EventLog {
   public:
     // Attaches a file; returns false when it cannot be written.
     bool open(const std::string& path);
+    // Writes out and detaches the file; false when any line could not be written whole.
+    bool close();
     // Keeps the lines in memory instead (for tests).
     void capture();
     bool enabled() const { return enabled_; }
@@ -32,6 +34,7 @@ class EventLog {
     std::string captured_;
     bool capture_ = false;
     bool enabled_ = false;
+    bool write_failed_ = false;
 };
 
 }  // namespace pc

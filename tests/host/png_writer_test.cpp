@@ -9,6 +9,7 @@
 
 #include "host/png_reader.h"
 #include "platform/vga_renderer.h"
+#include "support/full_disk.h"
 
 namespace pc::host {
 namespace {
@@ -59,6 +60,20 @@ TEST(PngWriter, FailuresAreReported) {
               std::string::npos);
     EXPECT_NE(write_png(temp_file("small.png").string(), pixels, 3, 2), "");  // too few pixels
     EXPECT_NE(read_png("/nonexistent-dir/x.png").error, "");
+}
+
+// A full disk is a failure named with the file; what the path named is left in place
+// (a device, a pipe), never removed.
+TEST(PngWriter, AFullDiskIsReportedAndTheFileLeftAlone) {
+    const std::filesystem::path dir = temp_file("full");
+    std::filesystem::create_directories(dir);
+    const std::string full = pc::testing::full_disk_file(dir);
+    if (full.empty()) GTEST_SKIP() << "this system has no /dev/full";
+    const std::vector<std::uint32_t> pixels(640 * 480, 0xFF336699u);
+    const std::string error = write_png(full, pixels, 640, 480);
+    EXPECT_NE(error.find(full), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::exists(full)) << full << " was removed";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

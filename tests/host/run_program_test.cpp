@@ -16,6 +16,7 @@
 #include "platform/keyboard_controller.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "support/full_disk.h"
 
 namespace pc::host {
 namespace {
@@ -230,6 +231,54 @@ TEST_F(RunProgramTest, AnUnwritableLogIsReported) {
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("/nonexistent/x.log"),
               std::string::npos);
     EXPECT_EQ(seen.argc, 0);
+}
+
+// Every file the run writes must be written whole: a full disk is exit status 1 with a
+// message naming the file, whatever status the program or the time limit gave.
+TEST_F(RunProgramTest, AnOutputFileThatCannotBeWrittenWholeIsExitStatus1) {
+    const std::string full = pc::testing::full_disk_file(dir_);
+    if (full.empty()) GTEST_SKIP() << "this system has no /dev/full";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int (*main)(int, char**);
+        std::string message_part;
+    };
+    const Case cases[] = {
+        {"log, program returns 5", {"--log", full}, &returns_five, "log \"" + full + "\""},
+        {"log, time limit",
+         {"--log", full, "--max-ms", "300"},
+         &runs_forever,
+         "log \"" + full + "\""},
+        {"sound, program returns 5",
+         {"--audio-out", full},
+         &returns_five,
+         "sound file \"" + full + "\""},
+        {"sound, time limit",
+         {"--audio-out", full, "--max-ms", "300"},
+         &runs_forever,
+         "sound file \"" + full + "\""},
+        {"screenshot, time limit",
+         {"--screenshot", "100:" + full, "--max-ms", "300"},
+         &runs_forever,
+         "\"" + full + "\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"test-program", "--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::testing::internal::CaptureStderr();
+        const int status =
+            run_program(static_cast<int>(args.size()), argv.data(), {"demo", c.main, nullptr});
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, kExitHostError) << err;
+        EXPECT_NE(err.find(c.message_part), std::string::npos) << err;
+        EXPECT_TRUE(fs::exists(full));
+        EXPECT_FALSE(has_machine());
+    }
 }
 
 }  // namespace
