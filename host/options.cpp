@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "host/option_help.h"
 #include "host/quoted.h"
 #include "host/run_limits.h"
 
@@ -26,23 +27,10 @@ bool parse_real(const std::string& s, double& out) {
     return end == s.c_str() + s.size();
 }
 
-// The option table: name, whether it takes a value.
-struct OptionInfo {
-    std::string_view name;
-    bool takes_value;
-};
-constexpr OptionInfo kOptionTable[] = {
-    {"--help", false},       {"--window", false}, {"--fullscreen", false}, {"--scale", true},
-    {"--headless", false},   {"--keys", true},    {"--screenshot", true},  {"--log", true},
-    {"--seed", true},        {"--max-ms", true},  {"--strict", false},     {"--sb", true},
-    {"--sb-port", true},     {"--sb-irq", true},  {"--lpt1", true},        {"--lpt2", true},
-    {"--mute", false},       {"--volume", true},  {"--audio-out", true},   {"--autoplay", false},
-    {"--checkpoints", true},
-};
-
-const OptionInfo* find_option(std::string_view name) {
-    for (const OptionInfo& s : kOptionTable)
-        if (s.name == name) return &s;
+// The options and whether each takes a value come from their descriptions.
+const OptionHelp* find_option(std::string_view name) {
+    for (const OptionHelp& o : option_help())
+        if (o.name == name) return &o;
     return nullptr;
 }
 
@@ -154,7 +142,7 @@ ParsedOptions parse_options(std::span<const std::string> args) {
             value = arg.substr(eq + 1);
             inline_value = true;
         }
-        const OptionInfo* info = find_option(name);
+        const OptionHelp* info = find_option(name);
         if (!info) {
             if (arg.starts_with("-")) return fail("unknown option " + quoted(name));
             return fail("unexpected argument " + quoted(arg) + " (the program takes no arguments)");
@@ -163,10 +151,11 @@ ParsedOptions parse_options(std::span<const std::string> args) {
             r.action = ParsedOptions::Action::kHelp;
             return r;
         }
-        if (info->takes_value && !inline_value) {
+        const bool takes_value = !info->argument.empty();
+        if (takes_value && !inline_value) {
             if (i + 1 == args.size()) return fail(std::string(name) + ": missing value");
             value = args[++i];
-        } else if (!info->takes_value && inline_value) {
+        } else if (!takes_value && inline_value) {
             return fail(std::string(name) + " takes no value");
         }
         if (std::string why = apply(o, name, value, display_chosen); !why.empty()) return fail(why);
@@ -180,47 +169,7 @@ ParsedOptions parse_options(std::span<const std::string> args) {
 }
 
 std::string usage(const std::string& program) {
-    return "Usage: " + program + R"( [options]
-
-Front end:
-  --fullscreen          full screen on its display (the default)
-  --window              a resizable window instead (Alt+Enter toggles at any time)
-  --scale N             window size 640x480 times N (1-8; default: the largest that
-                        fits the display, at most 2)
-  --headless            no window and no sound device; virtual time runs as fast as
-                        the host allows
-
-Scripted runs:
-  --keys "SCRIPT"       keys pressed at virtual times: steps such as wait:1500 Enter
-                        Alt+a down:Shift up:Shift (see docs/host.md)
-  --screenshot MS:FILE  write the picture shown at virtual time MS ms to FILE (PNG);
-                        may be given several times
-  --log FILE            write the event log to FILE
-  --seed N              time of day at power-on, in seconds since 1970 (default: the
-                        host's clock)
-  --max-ms N            power off after N virtual milliseconds (exit status 124)
-  --checkpoints MS      log a hash of the video memory and the palette every MS ms
-  --strict              exit status 3 when the program leaves interrupt vectors
-                        replaced, the speaker sounding or sound playback running
-  --audio-out FILE.wav  with --headless: record the sound (16-bit mono, 48 000 Hz)
-  --autoplay            let the program's demo player press the keys
-
-The PC:
-  --sb none             no Sound Blaster card
-  --sb-port HEX         Sound Blaster port (210-280, default 220)
-  --sb-irq N            Sound Blaster interrupt line (2, 3, 5, 7, 10, 11, 12, 15; default 7)
-  --lpt1 HEX            first parallel port address (default 378; 0 = none)
-  --lpt2 HEX            second parallel port address (default 0 = none)
-
-Sound:
-  --mute                no sound
-  --volume V            loudness 0-2 (default 1)
-
-  --help                this text
-
-Exit status: the program's own, 124 after --max-ms, 1 when data files are missing
-or the front end cannot start, 2 for bad options, 3 for --strict findings.
-)";
+    return help_text(program);
 }
 
 }  // namespace pc::host

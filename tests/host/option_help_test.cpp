@@ -1,0 +1,97 @@
+#include "host/option_help.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/options.h"
+#include "host/run_program.h"
+
+namespace pc::host {
+namespace {
+
+ParsedOptions parse(std::vector<std::string> args) {
+    return parse_options(args);
+}
+
+// The parser and the descriptions share one list of names: each described option is
+// accepted with its example value, wants its value when it takes one and refuses one when
+// it does not, and no name is described twice.
+TEST(OptionHelp, EveryDescribedOptionIsOneTheParserTakesAsDescribed) {
+    std::set<std::string> names;
+    for (const OptionHelp& o : option_help()) {
+        const std::string name(o.name);
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(names.insert(name).second) << "described twice";
+        EXPECT_FALSE(o.summary.empty());
+        EXPECT_FALSE(o.polish.empty());
+        if (name == "--help") {
+            EXPECT_EQ(parse({name}).action, ParsedOptions::Action::kHelp);
+            continue;
+        }
+        std::vector<std::string> args = {name};
+        if (!o.argument.empty()) args.emplace_back(o.example);
+        // Some options belong to the window, some to a headless run.
+        std::vector<std::string> headless = args;
+        headless.insert(headless.begin(), "--headless");
+        const bool accepted = parse(args).action == ParsedOptions::Action::kRun ||
+                              parse(headless).action == ParsedOptions::Action::kRun;
+        EXPECT_TRUE(accepted) << parse(args).error << " / " << parse(headless).error;
+        if (o.argument.empty()) {
+            EXPECT_NE(parse({name + "=1"}).error.find("takes no value"), std::string::npos);
+        } else {
+            EXPECT_NE(parse({name}).error.find("missing value"), std::string::npos);
+        }
+    }
+    EXPECT_NE(parse({"--not-described"}).error.find("unknown option"), std::string::npos);
+}
+
+TEST(OptionHelp, TheExitStatusesDescribedAreTheOnesTheFrontEndGives) {
+    std::set<int> described;
+    for (const ExitStatusHelp& s : exit_status_help()) {
+        EXPECT_FALSE(s.english.empty());
+        EXPECT_FALSE(s.polish.empty());
+        int n = 0;
+        std::istringstream in{std::string(s.status)};
+        if (in >> n) described.insert(n);
+    }
+    const std::set<int> given = {0,           kExitHostError, kExitBadOptions,
+                                 kExitStrict, kExitInternal,  kExitTimeLimit};
+    EXPECT_EQ(described, given);
+}
+
+TEST(OptionHelp, HelpTextListsEveryOptionAndStatusInColumnsWithinTheWidth) {
+    const std::string text = help_text("hurdles");
+    EXPECT_EQ(text.rfind("Usage: hurdles [options]\n", 0), 0u);
+    std::istringstream lines(text);
+    std::string line;
+    std::set<std::string> starts;
+    while (std::getline(lines, line)) {
+        EXPECT_LE(line.size(), 79u) << line;
+        EXPECT_EQ(line.find('`'), std::string::npos) << line;
+        EXPECT_EQ(line.find("\xC2\xA0"), std::string::npos) << "a no-break space left: " << line;
+        if (line.rfind("  --", 0) == 0) {
+            starts.insert(line.substr(2, line.find("  ", 2) - 2));
+            EXPECT_EQ(line.find_first_not_of(' ', line.find("  ", 2)), 24u) << line;
+        } else if (line.rfind("    ", 0) == 0 && line.find_first_not_of(' ') != 12) {
+            EXPECT_EQ(line.find_first_not_of(' '), 24u) << "continuation: " << line;
+        }
+    }
+    for (const OptionHelp& o : option_help()) EXPECT_TRUE(starts.count(option_synopsis(o)));
+    for (const ExitStatusHelp& s : exit_status_help())
+        EXPECT_NE(text.find("\n  " + std::string(s.status) + " "), std::string::npos) << s.status;
+    // Words joined by a no-break space stay on one line.
+    EXPECT_NE(text.find("48 000 Hz"), std::string::npos);
+    EXPECT_EQ(usage("hurdles"), text);
+}
+
+TEST(OptionHelp, PlainTextDropsOnlyTheCodeMarks) {
+    EXPECT_EQ(plain_text("not with `--window` or `--scale`"), "not with --window or --scale");
+    EXPECT_EQ(plain_text("no marks"), "no marks");
+}
+
+}  // namespace
+}  // namespace pc::host
