@@ -105,30 +105,43 @@ fs::path Dos::resolve(const std::string& path) const {
     return at;
 }
 
+int Dos::fail(DosError why) {
+    error_ = why;
+    return -1;
+}
+
 int Dos::open(const std::string& path) {
     m_.spend(Machine::kCallCost);
+    auto refuse = [&](DosError why, const char* word) {
+        m_.log().log(m_.now(), "file open %s %s", path.c_str(), word);
+        return fail(why);
+    };
     const fs::path host = resolve(path);
     std::error_code ec;
-    if (host.empty() || !fs::is_regular_file(host, ec)) {
-        m_.log().log(m_.now(), "file open %s missing", path.c_str());
-        return -1;
-    }
+    if (host.empty()) return refuse(DosError::kFileNotFound, "missing");
+    // A directory, a pipe or a device is there but is no file to read (a pipe would block).
+    if (!fs::is_regular_file(host, ec)) return refuse(DosError::kAccessDenied, "unreadable");
+    const std::uintmax_t size = fs::file_size(host, ec);
+    if (ec) return refuse(DosError::kAccessDenied, "unreadable");
+    if (size > kLargestFile) return refuse(DosError::kFileTooLarge, "too large");
     for (int h = 5; h < kMaxHandles; ++h) {
         if (files_[h]) continue;
         auto f = std::make_unique<OpenFile>();
         f->stream.open(host, std::ios::binary);
-        if (!f->stream) break;
-        f->size = static_cast<std::int32_t>(fs::file_size(host, ec));
+        if (!f->stream) return refuse(DosError::kAccessDenied, "unreadable");
+        f->size = static_cast<std::int32_t>(size);
         files_[h] = std::move(f);
         m_.log().log(m_.now(), "file open %s ok", path.c_str());
         return h;
     }
-    m_.log().log(m_.now(), "file open %s failed", path.c_str());
-    return -1;
+    return refuse(DosError::kTooManyOpenFiles, "failed");
 }
 
 Dos::OpenFile* Dos::file(int handle) {
-    if (handle < 0 || handle >= kMaxHandles) return nullptr;
+    if (handle < 0 || handle >= kMaxHandles || !files_[handle]) {
+        error_ = DosError::kInvalidHandle;
+        return nullptr;
+    }
     return files_[handle].get();
 }
 
@@ -136,11 +149,13 @@ int Dos::read(int handle, std::span<std::uint8_t> buffer) {
     m_.spend(Machine::kCallCost);
     OpenFile* f = file(handle);
     if (!f) return -1;
-    const std::int32_t left = std::max<std::int32_t>(0, f->size - f->position);
-    const std::int32_t n = std::min<std::int32_t>(left, static_cast<std::int32_t>(buffer.size()));
+    const std::size_t left =
+        f->position < f->size ? static_cast<std::size_t>(f->size - f->position) : 0;
+    // A DOS read moves at most 65 535 bytes.
+    const std::size_t n = std::min({left, buffer.size(), std::size_t{0xFFFF}});
     f->stream.clear();
     f->stream.seekg(f->position);
-    f->stream.read(reinterpret_cast<char*>(buffer.data()), n);
+    f->stream.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(n));
     const auto got = static_cast<std::int32_t>(f->stream.gcount());
     f->position += got;
     return got;
@@ -162,9 +177,9 @@ std::int32_t Dos::seek(int handle, std::int32_t offset, Seek whence) {
     m_.spend(Machine::kCallCost);
     OpenFile* f = file(handle);
     if (!f) return -1;
-    std::int64_t base = whence == kSet ? 0 : whence == kCur ? f->position : f->size;
+    const std::int64_t base = whence == kSet ? 0 : whence == kCur ? f->position : f->size;
     const std::int64_t to = base + offset;
-    if (to < 0) return -1;
+    if (to < 0 || to > static_cast<std::int64_t>(kLargestFile)) return -1;
     f->position = static_cast<std::int32_t>(to);
     return f->position;
 }
@@ -202,7 +217,9 @@ int Dos::find_first(const std::string& pattern, FindRecord& record) {
             if (!entry.is_regular_file(ec)) continue;
             const std::string name = entry.path().filename().string();
             if (!fits_8_3(name) || !dos_name_matches(name_part, name)) continue;
-            found.emplace_back(upper(name), static_cast<std::uint32_t>(entry.file_size(ec)));
+            const std::uintmax_t size = entry.file_size(ec);
+            if (ec || size > kLargestFile) continue;
+            found.emplace_back(upper(name), static_cast<std::uint32_t>(size));
         }
     }
     // Directory order on the host is arbitrary; sorting keeps every run the same.

@@ -18,6 +18,20 @@ namespace pc {
 class Machine;
 using Isr = void (*)();
 
+// Why a DOS call failed: the error code a failed call returns in AX, which the run-time
+// library keeps in _doserrno.
+enum class DosError : std::uint16_t {
+    kNone = 0x00,
+    kFileNotFound = 0x02,      // no such file (or no such directory on its path)
+    kTooManyOpenFiles = 0x04,  // every handle is in use
+    kAccessDenied = 0x05,      // the name is a directory or a device, or may not be read
+    kInvalidHandle = 0x06,
+    // FAT32's DOS refuses to open a file of 2 GiB or more unless the extended open asks
+    // for it; no program here does, and their signed 32-bit file positions could not
+    // address it. This code is the emulation's own (DOS's codes stop below 0x100).
+    kFileTooLarge = 0x100,
+};
+
 // The search record of findfirst/findnext.
 struct FindRecord {
     char name[13] = {};
@@ -39,8 +53,12 @@ class Dos {
     Isr get_vector(int n);
     void set_vector(int n, Isr handler);
 
-    // Returns a handle (5 or more) or -1 when the file does not exist.
+    // Returns a handle (5 or more), or -1 with error() saying why.
     int open(const std::string& path);
+    // The error of the last call that failed (unchanged by calls that succeed).
+    DosError error() const { return error_; }
+    // The largest file the handles take, and the last position they address.
+    static constexpr std::uintmax_t kLargestFile = 0x7FFFFFFF;
     // Reads into host memory / into emulated memory; returns the byte count, -1 on a bad handle.
     int read(int handle, std::span<std::uint8_t> buffer);
     int read_far(int handle, FarPtr buffer, std::uint16_t count);
@@ -49,7 +67,8 @@ class Dos {
     std::int32_t length(int handle);
     int close(int handle);
 
-    // 0 when a file matches, -1 otherwise. Files whose names do not fit 8.3 are not seen.
+    // 0 when a file matches, -1 otherwise. Files whose names do not fit 8.3, and files
+    // larger than kLargestFile (which open refuses), are not seen.
     int find_first(const std::string& pattern, FindRecord& record);
     int find_next(FindRecord& record);
 
@@ -63,8 +82,10 @@ class Dos {
         std::int32_t position = 0;
     };
     OpenFile* file(int handle);
+    int fail(DosError why);
 
     Machine& m_;
+    DosError error_ = DosError::kNone;
     std::filesystem::path cwd_;
     std::vector<std::unique_ptr<OpenFile>> files_;
 };

@@ -46,7 +46,8 @@ void call_isr(Isr handler);
 // --- DOS ---
 Isr getvect(int vector);
 void setvect(int vector, Isr handler);
-int dos_open(const std::string& path);  // -1 when missing
+int dos_open(const std::string& path);  // -1 when it fails: dos_error() says why
+DosError dos_error();                   // the error of the last DOS call that failed
 int dos_read(int handle, std::span<std::uint8_t> buffer);
 int dos_read_far(int handle, FarPtr buffer, std::uint16_t count);
 std::int32_t dos_seek(int handle, std::int32_t offset, int whence);  // 0 set, 1 cur, 2 end

@@ -75,6 +75,9 @@ void setvect(int vector, Isr handler) {
 int dos_open(const std::string& path) {
     return machine().dos().open(path);
 }
+DosError dos_error() {
+    return machine().dos().error();
+}
 int dos_read(int h, std::span<std::uint8_t> b) {
     return machine().dos().read(h, b);
 }

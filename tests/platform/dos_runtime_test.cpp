@@ -1,5 +1,11 @@
 // DOS files, directory search and the run-time library services.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
 
 #include "platform/bios.h"
 #include "platform/pc.h"
@@ -35,6 +41,98 @@ TEST_F(DosFiles, NamesAreCaseInsensitiveAndReadsStopAtTheEnd) {
 TEST_F(DosFiles, MissingFileIsLoggedAndFails) {
     EXPECT_EQ(dos_open("NOPE.DAT"), -1);
     EXPECT_NE(m().log().captured().find("file open NOPE.DAT missing"), std::string::npos);
+}
+
+// What is there but cannot be read is not "missing": the open fails with access denied,
+// as DOS answers for a directory's name. The pipe must not block the open.
+TEST_F(DosFiles, WhatCannotBeReadIsAccessDeniedAndWhatIsNotThereIsNotFound) {
+    std::filesystem::create_directories(dir() / "Folder.BIN");
+    ASSERT_EQ(::mkfifo((dir() / "pipe.dat").c_str(), 0644), 0);
+    write_file("locked.dat", {1, 2, 3});
+    std::filesystem::permissions(dir() / "locked.dat", std::filesystem::perms::none);
+    const bool root = ::geteuid() == 0;  // root reads a file without permissions
+    if (root)
+        std::cout << "[   NOTE   ] running as root: a file without read permission opens; the "
+                     "directory and the pipe show access denied\n";
+
+    struct Case {
+        const char* name;
+        DosError error;
+        const char* log_word;
+    };
+    const Case cases[] = {
+        {"folder.bin", DosError::kAccessDenied, "unreadable"},
+        {"PIPE.DAT", DosError::kAccessDenied, "unreadable"},
+        {"nope.dat", DosError::kFileNotFound, "missing"},
+        {"NoDir\\x.dat", DosError::kFileNotFound, "missing"},
+        {"locked.dat", DosError::kAccessDenied, "unreadable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (root && std::string(c.name) == "locked.dat") continue;
+        EXPECT_EQ(dos_open(c.name), -1);
+        EXPECT_EQ(dos_error(), c.error);
+        EXPECT_NE(m().log().captured().find(std::string("file open ") + c.name + " " + c.log_word),
+                  std::string::npos)
+            << m().log().captured();
+    }
+}
+
+// DOS file positions are signed 32-bit numbers: a file of 2 GiB or more cannot be read
+// through them and is refused as too large, never seen with a wrapped-around length.
+TEST_F(DosFiles, FilesOf2GiBOrMoreAreRefusedAsTooLarge) {
+    constexpr std::uintmax_t kLargest = 0x7FFFFFFF;
+    struct Case {
+        const char* name;
+        std::uintmax_t size;
+    };
+    const Case refused[] = {
+        {"two.gib", kLargest + 1},
+        {"three.gib", 3ull << 30},
+        {"four.gib", 4ull << 30},
+        {"font24.2kf", (4ull << 30) + 15450},  // wraps to 15 450 in 32 bits
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        write_file(c.name, {1});
+        std::filesystem::resize_file(dir() / c.name, c.size);  // sparse: takes no disk space
+        EXPECT_EQ(dos_open(c.name), -1);
+        EXPECT_EQ(dos_error(), DosError::kFileTooLarge);
+        EXPECT_NE(m().log().captured().find(std::string("file open ") + c.name + " too large"),
+                  std::string::npos);
+        std::filesystem::remove(dir() / c.name);
+    }
+
+    // The largest file DOS can address opens, with its true length and end.
+    write_file("largest.bin", {7});
+    std::filesystem::resize_file(dir() / "largest.bin", kLargest);
+    const int h = dos_open("largest.bin");
+    ASSERT_GE(h, 5);
+    EXPECT_EQ(dos_length(h), 0x7FFFFFFF);
+    EXPECT_EQ(dos_seek(h, 0, 2), 0x7FFFFFFF);
+    std::uint8_t buf[4] = {9, 9, 9, 9};
+    EXPECT_EQ(dos_read(h, buf), 0);
+    EXPECT_EQ(dos_seek(h, -2, 2), 0x7FFFFFFD);
+    EXPECT_EQ(dos_read(h, buf), 2);
+    EXPECT_EQ(buf[0], 0);
+    EXPECT_EQ(dos_seek(h, 1, 2), -1);  // a position past 2 GiB - 1 does not exist
+    EXPECT_EQ(dos_seek(h, 0x7FFFFFFF, 1), -1);
+    EXPECT_EQ(dos_seek(h, 0, 1), 0x7FFFFFFF);  // the failed seeks left the position alone
+    EXPECT_EQ(dos_seek(h, 0, 0), 0);
+    EXPECT_EQ(dos_read(h, buf), 4);
+    EXPECT_EQ(buf[0], 7);
+    dos_close(h);
+}
+
+TEST_F(DosFiles, FindFirstLeavesOutFilesDosCannotOpen) {
+    write_file("small.wav", {1, 2, 3});
+    write_file("huge.wav", {1});
+    std::filesystem::resize_file(dir() / "huge.wav", (4ull << 30) + 100);
+    FindRecord r;
+    ASSERT_EQ(findfirst("*.WAV", r), 0);
+    EXPECT_STREQ(r.name, "SMALL.WAV");
+    EXPECT_EQ(r.size, 3u);
+    EXPECT_EQ(findnext(r), -1);
 }
 
 TEST_F(DosFiles, PathsWithEitherSeparatorAndAbsolutePaths) {
