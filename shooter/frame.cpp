@@ -1,6 +1,8 @@
 #include "shooter/frame.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "common/rgb.h"
 #include "common/text.h"
@@ -53,6 +55,8 @@ std::string failure_text(LoadFailure why) {
             return "its path would be longer than 127 characters";
         case LoadFailure::kMissing:
             return "it is missing";
+        case LoadFailure::kUnreadable:
+            return "it is there but cannot be read";
         case LoadFailure::kTooLong:
             return "it is longer than 65 000 bytes";
         case LoadFailure::kNoMemory:
@@ -74,32 +78,57 @@ void switch_timer_mode(int mode) {
     timer_mode_installed = true;
 }
 
+// The files read from data_dir that the program cannot do without, and what each holds.
+constexpr const char* kFont2kFile = "font24.2kf";
+constexpr const char* kFont2kWhat = "the large two-layer font";
+constexpr const char* kMapyFile = "mapy.bin";
+constexpr const char* kMapyWhat = "the eleven sprite bitmaps";
+constexpr const char* kPaletteFile = "paleta.rgb";
+constexpr const char* kPaletteWhat = "the 64 palette entries (192 bytes)";
+
 void load_second_font(pc::DataProblems& problems) {
     std::uint16_t length = 0;
     LoadFailure why = LoadFailure::kNone;
-    font_2k_copy = load_file("font24.2kf", &length, &why);
+    font_2k_copy = load_file(kFont2kFile, &length, &why);
     font_2k_copy_size = length;
     if (font_2k_copy.is_null()) {
-        problems.add("font24.2kf", "the large two-layer font: " + failure_text(why), where());
+        problems.add(kFont2kFile, std::string(kFont2kWhat) + ": " + failure_text(why), where());
         return;
     }
     const char* wrong = check_font_2k(pc::far_bytes(font_2k_copy, length).data(), length);
     if (wrong && *wrong)
-        problems.add("font24.2kf", std::string("the large two-layer font is unusable: ") + wrong,
-                     where());
+        problems.add(kFont2kFile, std::string(kFont2kWhat) + " is unusable: " + wrong, where());
+}
+
+// The program path up to and including its last separator, however long.
+std::string directory_of(const char* program_path) {
+    const std::string path = program_path;
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// data_dir could not hold the program's directory: every file needed from there is named
+// with the directory it is in.
+void directory_too_long(const char* program_path, pc::DataProblems& problems) {
+    const std::string dir = directory_of(program_path);
+    const std::string why = ": the program's directory is " + std::to_string(dir.size()) +
+                            " characters long, longer than 255 characters";
+    const std::string at = "\"" + dir + "\"";
+    for (const auto& [file, what] :
+         {std::pair{kFont2kFile, kFont2kWhat}, std::pair{kMapyFile, kMapyWhat},
+          std::pair{kPaletteFile, kPaletteWhat}})
+        problems.add(file, what + why, at);
 }
 
 }  // namespace
 
-void set_data_dir(const char* program_path) {
-    std::size_t n = 0;
-    while (n < sizeof data_dir - 1 && program_path[n] != '\0') {
-        data_dir[n] = program_path[n];
-        ++n;
-    }
-    data_dir[n] = '\0';
-    while (n > 0 && data_dir[n - 1] != '\\' && data_dir[n - 1] != '/') --n;
-    data_dir[n] = '\0';
+bool set_data_dir(const char* program_path) {
+    const std::size_t length = directory_of(program_path).size();
+    const bool fits = length < sizeof data_dir;
+    const std::size_t kept = fits ? length : 0;
+    std::memcpy(data_dir, program_path, kept);
+    data_dir[kept] = '\0';
+    return fits;
 }
 
 void read_config() {
@@ -154,7 +183,16 @@ pc::FarPtr load_file(const char* name, std::uint16_t* length, LoadFailure* why) 
     std::memcpy(path + dir_length, name, name_length + 1);
 
     const int handle = pc::dos_open(path);
-    if (handle < 0) return fail(LoadFailure::kMissing);
+    if (handle < 0) {
+        switch (pc::dos_error()) {
+            case pc::DosError::kAccessDenied:
+                return fail(LoadFailure::kUnreadable);
+            case pc::DosError::kFileTooLarge:  // far beyond 65 000 bytes
+                return fail(LoadFailure::kTooLong);
+            default:
+                return fail(LoadFailure::kMissing);
+        }
+    }
     const std::int32_t size = pc::dos_length(handle);
     if (size < 0 || size > kMaxFile) {
         pc::dos_close(handle);
@@ -180,15 +218,15 @@ pc::FarPtr load_file(const char* name, std::uint16_t* length, LoadFailure* why) 
 void load_maps(pc::DataProblems& problems) {
     std::uint16_t length = 0;
     LoadFailure why = LoadFailure::kNone;
-    mapy = load_file("mapy.bin", &length, &why);
+    mapy = load_file(kMapyFile, &length, &why);
     for (pc::FarPtr& b : bitmaps) b = {};
     if (mapy.is_null()) {
-        problems.add("mapy.bin", "the eleven sprite bitmaps: " + failure_text(why), where());
+        problems.add(kMapyFile, std::string(kMapyWhat) + ": " + failure_text(why), where());
         return;
     }
     if (length < kMapyBytes) {
-        problems.add("mapy.bin",
-                     "the eleven sprite bitmaps need " + std::to_string(kMapyBytes) +
+        problems.add(kMapyFile,
+                     std::string(kMapyWhat) + " need " + std::to_string(kMapyBytes) +
                          " bytes, the file has only " + std::to_string(length),
                      where());
         return;
@@ -212,10 +250,9 @@ void load_maps(pc::DataProblems& problems) {
 void load_palette(pc::DataProblems& problems) {
     std::uint16_t length = 0;
     LoadFailure why = LoadFailure::kNone;
-    paleta = load_file("paleta.rgb", &length, &why);
+    paleta = load_file(kPaletteFile, &length, &why);
     if (paleta.is_null()) {
-        problems.add("paleta.rgb", "the 64 palette entries (192 bytes): " + failure_text(why),
-                     where());
+        problems.add(kPaletteFile, std::string(kPaletteWhat) + ": " + failure_text(why), where());
     } else if (length < kPaletteBytes) {
         problems.add(
             "paleta.rgb",
@@ -227,7 +264,13 @@ void load_palette(pc::DataProblems& problems) {
 
 int dos_main(int argc, char** argv) {
     pc::srand(static_cast<unsigned>(pc::time()));
-    set_data_dir(argc > 0 && argv[0] ? argv[0] : "");
+    const char* program_path = argc > 0 && argv[0] ? argv[0] : "";
+    if (!set_data_dir(program_path)) {
+        pc::DataProblems problems;
+        directory_too_long(program_path, problems);
+        load_title_files(problems);
+        problems.throw_if_any();
+    }
     read_config();
 
     pc::DataProblems problems;

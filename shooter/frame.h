@@ -21,11 +21,20 @@ extern pc::FarPtr font_18;  // "font18.1kf", loaded and never read
 extern pc::FarPtr mapy;     // "mapy.bin"
 
 // Why load_file gave null.
-enum class LoadFailure { kNone, kPathTooLong, kMissing, kTooLong, kNoMemory, kShortRead };
+enum class LoadFailure {
+    kNone,
+    kPathTooLong,
+    kMissing,
+    kUnreadable,  // there, but DOS denies reading it (a directory, a device, no permission)
+    kTooLong,
+    kNoMemory,
+    kShortRead
+};
 
-// data_dir := the program path up to and including its last separator ('\\' or '/'), at
-// most 255 characters of it; empty when it has none.
-void set_data_dir(const char* program_path);
+// data_dir := the program path up to and including its last separator ('\\' or '/');
+// empty when it has none. A directory of more than the 255 characters data_dir holds
+// leaves data_dir empty and gives false: no cut-down path (an ancestor directory) is kept.
+bool set_data_dir(const char* program_path);
 
 // Sets the sound flags and lpt_port from "konfig.rj", then hands lpt_port to the timer.
 void read_config();

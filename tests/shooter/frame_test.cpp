@@ -34,22 +34,36 @@ TEST(DataDir, IsTheProgramPathUpToItsLastSeparator) {
     }
 }
 
-TEST(DataDir, APathOfAnyLengthStaysInside255Characters) {
-    std::string path(1000, 'a');
-    path[100] = '/';
-    path[300] = '\\';  // beyond the 255 characters that are kept
-    set_data_dir(path.c_str());
-    EXPECT_EQ(std::strlen(data_dir), 101u);
-    EXPECT_EQ(std::string(data_dir), path.substr(0, 101));
-
-    const std::string no_separator(5000, 'b');
-    set_data_dir(no_separator.c_str());
-    EXPECT_STREQ(data_dir, "");
-
-    std::string last_kept(400, 'c');
-    last_kept[254] = '/';  // the 255th character, the last one copied
-    set_data_dir(last_kept.c_str());
-    EXPECT_EQ(std::strlen(data_dir), 255u);
+// data_dir holds 255 characters: a directory that does not fit is refused whole, never
+// cut back to the ancestor directory that the first 255 characters happen to name.
+TEST(DataDir, ADirectoryLongerThan255CharactersIsRefusedNotCut) {
+    auto with_separator_at = [](std::size_t length, std::size_t at) {
+        std::string path(length, 'a');
+        path[at] = '/';
+        return path;
+    };
+    struct Case {
+        const char* what;
+        std::string path;
+        bool fits;
+        std::size_t dir_length;
+    };
+    std::string two_separators(1000, 'a');
+    two_separators[100] = '/';
+    two_separators[300] = '\\';  // beyond the 255 characters data_dir can hold
+    const Case cases[] = {
+        {"255 characters with the separator", with_separator_at(400, 254), true, 255},
+        {"256 characters with the separator", with_separator_at(400, 255), false, 0},
+        {"the last separator beyond 255", two_separators, false, 0},
+        {"a long name without a directory", std::string(5000, 'b'), true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(data_dir, 'x', sizeof data_dir);
+        EXPECT_EQ(set_data_dir(c.path.c_str()), c.fits);
+        EXPECT_EQ(std::strlen(data_dir), c.dir_length);
+        EXPECT_EQ(std::string(data_dir), c.path.substr(0, c.dir_length));
+    }
 }
 
 class ConfigTest : public GameTest {};
@@ -153,6 +167,97 @@ TEST_F(LoadFileTest, Takes65000BytesAndRefuses65001) {
 
     EXPECT_TRUE(load_file("none.bin", &length, &why).is_null());
     EXPECT_EQ(why, LoadFailure::kMissing);
+}
+
+// A file that is there but cannot be read is not "missing"; one too large for DOS is "too
+// long" like any file over 65 000 bytes, even when its size wraps to a small one in 32 bits.
+TEST_F(LoadFileTest, UnreadableAndHugeFilesAreToldApartFromMissingOnes) {
+    std::filesystem::create_directories(dir() / "folder.bin");
+    struct Case {
+        const char* name;
+        std::uintmax_t sparse_size;  // 0: no sparse file
+        LoadFailure why;
+    };
+    const Case cases[] = {
+        {"folder.bin", 0, LoadFailure::kUnreadable},
+        {"none.bin", 0, LoadFailure::kMissing},
+        {"font24.2kf", (4ull << 30) + 15450, LoadFailure::kTooLong},
+        {"three.gib", 3ull << 30, LoadFailure::kTooLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.sparse_size) {
+            write_file(c.name, {1});
+            std::filesystem::resize_file(dir() / c.name, c.sparse_size);
+        }
+        const auto free_before = m().heap().bytes_free();
+        std::uint16_t length = 77;
+        LoadFailure why = LoadFailure::kNone;
+        EXPECT_TRUE(load_file(c.name, &length, &why).is_null());
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(length, 0);
+        EXPECT_EQ(m().heap().bytes_free(), free_before);
+        if (c.sparse_size) std::filesystem::remove(dir() / c.name);
+    }
+}
+
+// The start-up problems say what is wrong with the file, not only that it did not load.
+TEST_F(LoadFileTest, TheStartUpMessageSaysWhyAFileDidNotLoad) {
+    std::filesystem::remove(dir() / "mapy.bin");
+    std::filesystem::create_directories(dir() / "mapy.bin");
+    std::filesystem::remove(dir() / "paleta.rgb");
+    write_file("font24.2kf", {1});
+    std::filesystem::resize_file(dir() / "font24.2kf", (4ull << 30) + 15450);
+    char program[] = "SHOOTER.EXE";
+    char* argv[] = {program, nullptr};
+    try {
+        dos_main(1, argv);
+        FAIL() << "the program started";
+    } catch (const pc::DataFileError& e) {
+        auto problem_of = [&](const std::string& file) {
+            for (const std::string& p : e.problems)
+                if (p.starts_with("\"" + file + "\"")) return p;
+            return std::string();
+        };
+        EXPECT_NE(problem_of("mapy.bin").find("cannot be read"), std::string::npos)
+            << problem_of("mapy.bin");
+        EXPECT_NE(problem_of("paleta.rgb").find("missing"), std::string::npos)
+            << problem_of("paleta.rgb");
+        EXPECT_NE(problem_of("font24.2kf").find("longer than 65 000 bytes"), std::string::npos)
+            << problem_of("font24.2kf");
+    }
+}
+
+// A program directory that data_dir cannot hold stops the program before anything is
+// read, naming the real directory; neither it nor an ancestor is searched.
+TEST_F(LoadFileTest, AProgramDirectoryLongerThan255CharactersStopsTheProgram) {
+    std::filesystem::path deep = dir();
+    for (int i = 0; i < 4; ++i) deep /= std::string(90, static_cast<char>('p' + i));
+    std::filesystem::create_directories(deep);
+    for (const auto& entry : std::filesystem::directory_iterator(dir()))
+        if (entry.is_regular_file())
+            std::filesystem::copy_file(entry.path(), deep / entry.path().filename());
+    const std::string real_dir = deep.string() + "/";
+    ASSERT_GT(real_dir.size(), 255u);
+    std::string program = real_dir + "SHOOTER.EXE";
+    char* argv[] = {program.data(), nullptr};
+    const std::size_t log_from = m().log().captured().size();
+    try {
+        dos_main(1, argv);
+        FAIL() << "the program started";
+    } catch (const pc::DataFileError& e) {
+        for (const char* file : {"font24.2kf", "mapy.bin", "paleta.rgb"}) {
+            SCOPED_TRACE(file);
+            std::string problem;
+            for (const std::string& p : e.problems)
+                if (p.starts_with(std::string("\"") + file + "\"")) problem = p;
+            EXPECT_NE(problem.find("\"" + real_dir + "\")"), std::string::npos) << problem;
+            EXPECT_NE(problem.find("longer than 255 characters"), std::string::npos) << problem;
+        }
+    }
+    const std::string log = m().log().captured().substr(log_from);
+    EXPECT_EQ(log.find("konfig.rj"), std::string::npos) << log;
+    EXPECT_EQ(log.find("mapy.bin"), std::string::npos) << log;
 }
 
 TEST_F(LoadFileTest, APathOver127CharactersIsRefused) {
