@@ -33,8 +33,7 @@ constexpr std::array<OptionHelp, 21> kOptions = {{
      ""},
 
     {"--keys", "SCRIPT", G::kScriptedRuns,
-     "keys pressed at virtual times: steps such as wait:1500 Enter Alt+a down:Shift up:Shift "
-     "(see the manual page)",
+     "keys pressed at virtual times: steps such as wait:1500 Enter Alt+a down:Shift up:Shift",
      "Steps are separated by spaces: `wait:MS` lets MS virtual milliseconds pass; a key name "
      "(`Enter`, `Esc`, `Space`, `Tab`, `Backspace`, `Left`, `Right`, `Up`, `Down`, `F1` to "
      "`F12`, `a` to `z`, `0` to `9`), or a combination such as `Alt+a` or `Shift+Alt+s`, is "
@@ -52,8 +51,8 @@ constexpr std::array<OptionHelp, 21> kOptions = {{
      "zrzut obrazu 640×480 w chwili MS czasu wirtualnego do pliku PNG (można powtarzać)",
      "100:shot.png"},
     {"--log", "FILE", G::kScriptedRuns, "write the event log to FILE",
-     "Its lines are described in docs/event-log.md.",
-     "dziennik zdarzeń do pliku (opis w docs/event-log.md)", "events.log"},
+     "Its lines are described in docs/event-log.md of the sources.",
+     "dziennik zdarzeń do pliku (opis w docs/event-log.md w źródłach)", "events.log"},
     {"--seed", "N", G::kScriptedRuns,
      "time of day at power-on, in seconds since 1970 (default: the host's clock)",
      "The programs seed their random numbers from it, so the same seed draws the same.",
@@ -66,7 +65,8 @@ constexpr std::array<OptionHelp, 21> kOptions = {{
      "wyłączenie po N ms czasu wirtualnego (kod wyjścia 124)", "5000"},
     {"--checkpoints", "MS", G::kScriptedRuns,
      "log a hash of the video memory and the palette every MS\u00a0ms",
-     "The committed replays of the tests compare these lines.",
+     "The line is `checkpoint <hash>`, a hash of the four video planes and the 256 DAC "
+     "entries; the committed replays of the tests compare these lines.",
      "co MS ms skrót pamięci obrazu i palety w dzienniku (powtórki testowe)", "1000"},
     {"--strict", "", G::kScriptedRuns,
      "exit status 3 when the program leaves interrupt vectors replaced, the speaker sounding "
@@ -77,11 +77,11 @@ constexpr std::array<OptionHelp, 21> kOptions = {{
      "przy wyjściu dają kod wyjścia 3",
      ""},
     {"--audio-out", "FILE.wav", G::kScriptedRuns,
-     "with --headless: record the sound (16-bit mono, 48\u00a0000\u00a0Hz)", "",
+     "with `--headless`: record the sound (16-bit mono, 48\u00a0000\u00a0Hz)", "",
      "dźwięk do pliku WAV (16 bitów, mono, 48 kHz); tylko z `--headless`", "sound.wav"},
     {"--autoplay", "", G::kScriptedRuns, "let the program's demo player press the keys",
-     "`shooter` and `hurdles` play as a child would, now and then with a mistake; a program "
-     "without a demo player refuses the option.",
+     "Each game's demo player plays as a child would, now and then with a mistake; a program "
+     "without one refuses the option.",
      "program gra sam, jak dziecko, czasem się myląc (pokaz dla nauczyciela)", ""},
 
     {"--sb", "none", G::kThePc, "no Sound Blaster card", "The games then sound on the PC speaker.",
@@ -93,9 +93,11 @@ constexpr std::array<OptionHelp, 21> kOptions = {{
      "Sound Blaster interrupt line (2, 3, 5, 7, 10, 11, 12, 15; default 7)", "",
      "przerwanie karty Sound Blaster (2, 3, 5, 7, 10, 11, 12, 15; domyślnie 7)", "5"},
     {"--lpt1", "HEX", G::kThePc, "first parallel port address (default 378; 0 = none)",
-     "The address is written to the BIOS data area, where `shooter` looks for its converter.",
+     "The address is written to the BIOS data area (0040:0008), where `shooter` looks for "
+     "its converter.",
      "adres pierwszego portu równoległego w danych BIOS-u (domyślnie 378; 0 — brak)", "3bc"},
-    {"--lpt2", "HEX", G::kThePc, "second parallel port address (default 0 = none)", "",
+    {"--lpt2", "HEX", G::kThePc, "second parallel port address (default 0 = none)",
+     "Written to the BIOS data area (0040:000A).",
      "adres drugiego portu równoległego (domyślnie 0 — brak)", "278"},
 
     {"--mute", "", G::kSound, "no sound", "The window front end then opens no audio device.",
@@ -103,25 +105,26 @@ constexpr std::array<OptionHelp, 21> kOptions = {{
     {"--volume", "V", G::kSound, "loudness 0-2 (default 1)", "", "głośność 0–2 (domyślnie 1)",
      "0.5"},
 
-    {"--help", "", G::kHelp, "this text", "", "ten opis opcji", ""},
+    {"--help", "", G::kHelp, "print these options and the exit statuses, and exit", "",
+     "wypisuje te opcje i kody wyjścia i kończy program", ""},
 }};
 
 constexpr std::array<ExitStatusHelp, 7> kStatuses = {{
-    {"its own", "the program ended by itself: the low byte of its own status (0 for the games)",
+    {kOwnStatus, "the program ended by itself: the low byte of its own status (0 for the games)",
      "program zakończył się sam: młodszy bajt jego własnego kodu (gry dają 0)"},
-    {"0", "the window was closed, or the process was asked to stop (SIGINT, SIGTERM)",
+    {0, "the window was closed, or the process was asked to stop (SIGINT, SIGTERM)",
      "okno zamknięto albo proces poproszono o zakończenie (SIGINT, SIGTERM)"},
-    {"1",
+    {1,
      "data files missing or unusable, no display for the window, or a log, screenshot or WAV "
      "file that cannot be written",
      "brak lub uszkodzenie plików danych, brak ekranu dla okna albo plik dziennika, zrzutu "
      "lub WAV, którego nie da się zapisać"},
-    {"2", "bad options", "błędne opcje"},
-    {"3", "--strict found what the program left behind (only when its own status is 0)",
+    {2, "bad options", "błędne opcje"},
+    {3, "`--strict` found what the program left behind (only when its own status is 0)",
      "`--strict` wykrył, co program po sobie zostawił (tylko gdy jego własny kod to 0)"},
-    {"70", "the emulated PC stopped on an internal error",
+    {70, "the emulated PC stopped on an internal error",
      "emulowany pecet zatrzymał się na błędzie wewnętrznym"},
-    {"124", "--max-ms reached", "minął czas `--max-ms`"},
+    {124, "`--max-ms` reached", "minął czas `--max-ms`"},
 }};
 
 constexpr std::size_t kWidth = 79;
@@ -230,6 +233,14 @@ std::string_view group_title_polish(OptionGroup group) {
     return "Pomoc";
 }
 
+std::string status_label(int status) {
+    return status == kOwnStatus ? "its own" : std::to_string(status);
+}
+
+std::string status_label_polish(int status) {
+    return status == kOwnStatus ? "własny" : std::to_string(status);
+}
+
 std::string option_synopsis(const OptionHelp& option) {
     std::string s(option.name);
     if (!option.argument.empty()) {
@@ -265,7 +276,7 @@ std::string help_text(std::string_view program) {
     }
     out += "\nExit status:\n";
     for (const ExitStatusHelp& s : kStatuses) {
-        out += "  " + std::string(s.status);
+        out += "  " + status_label(s.status);
         append_wrapped(out, plain_text(s.english), 12);
     }
     return with_plain_spaces(out);
