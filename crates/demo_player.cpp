@@ -42,6 +42,7 @@ constexpr int kMissOneIn = 8;       // passes let go by
 
 struct Player {
     pc::Machine* machine = nullptr;
+    pc::Time last_frame = 0;
     std::uint32_t bios_keyboard_vector = 0;
     std::uint32_t seed = 1;
     bool space = false;
@@ -108,14 +109,16 @@ void Player::wait() {
 
 }  // namespace
 
-void autoplay_frame(pc::Machine& machine, pc::Time) {
+void autoplay_frame(pc::Machine& machine, pc::Time now) {
     Player& p = the_player;
-    if (p.machine != &machine) {
+    // A machine of its own: a new one, or one started again at the same place.
+    if (p.machine != &machine || now < p.last_frame) {
         p = Player{};
         p.machine = &machine;
         p.bios_keyboard_vector = machine.memory().read32(9 * 4);
         p.seed = static_cast<std::uint32_t>(machine.config().boot_unix_seconds) | 1u;
     }
+    p.last_frame = now;
     if (p.space) {
         p.release();  // a tap: down one frame, up the next
         return;

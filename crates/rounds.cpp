@@ -120,27 +120,13 @@ void pass() {
 
 // The play of one round of `kind` after the layout.
 int grawewn(int kind) {
-    inicjuj_zegar();
-    czas_linii();
-    krok = static_cast<std::int16_t>(krok_tempa(tempo));
-    init_klaw();
-    esc = 0;
-    init_music();
-    stage = Stage::kPlay;
-    runda.kind = kind;
-    runda.slots = kGameKinds[kind].slots;
-    runda.placed = 0;
-    runda.waves = 0;
-    if (kind == kSymbole) std::fill(std::begin(historia), std::end(historia), std::int16_t{-1});
+    poczatek_rundy(kind);
     while (runda.placed < runda.slots) {
         wybor_skrzynki(kind);
-        przeloty();
-        if (esc) break;
+        if (!przeloty()) break;
     }
     czekanie();
-    stop_music();
-    restore_klaw();
-    przywroc_zegar();
+    koniec_rundy();
     return esc ? kEsc : 0;
 }
 
@@ -177,7 +163,28 @@ void gra(int kind) {
 
 }  // namespace
 
-void przeloty() {
+void poczatek_rundy(int kind) {
+    inicjuj_zegar();
+    czas_linii();
+    krok = static_cast<std::int16_t>(krok_tempa(tempo));
+    init_klaw();
+    esc = 0;
+    init_music();
+    stage = Stage::kPlay;
+    runda.kind = kind;
+    runda.slots = kGameKinds[kind].slots;
+    runda.placed = 0;
+    runda.waves = 0;
+    if (kind == kSymbole) std::fill(std::begin(historia), std::end(historia), std::int16_t{-1});
+}
+
+void koniec_rundy() {
+    stop_music();
+    restore_klaw();
+    przywroc_zegar();
+}
+
+bool przeloty() {
     lot.dropped = false;
     lot.correct = false;
     lot.slot = -1;
@@ -188,11 +195,12 @@ void przeloty() {
         if (lot.dropped || esc) break;
         if (runda.kind != kStrzamki && !na_tablicy(lot.kind)) break;
     }
-    if (esc) return;
+    if (esc) return false;
     if (dropped_last && !lot.correct) {
         const int s6 = runda.kind == kStrzamki ? lot.slot + 2 : lot.slot;
         zabranie(s6);
     }
+    return true;
 }
 
 int grawewn1(int t) {

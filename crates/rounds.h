@@ -117,8 +117,14 @@ int grawewn6();
 void nowe_tablice(int kind);
 // One crate chosen by the rules of the kind: its figure e (and lot.e, lot.kind).
 int wybor_skrzynki(int kind);
-// Up to ilprob passes of the crate chosen last; then, for a wrong drop, zabranie.
-void przeloty();
+// The start of a round's play: the timer service with the frame measured, krok from
+// tempo, the keyboard handler, esc cleared, the tune from its start, the round's counters.
+void poczatek_rundy(int kind);
+// The end of a round's play: the tune stopped, the handler removed, the timer restored.
+void koniec_rundy();
+// Up to ilprob passes of the crate chosen last; then, for a wrong drop, zabranie. False
+// when Esc ended the passes (the round is left, without the fetch).
+bool przeloty();
 
 // The left person walks left and lays the figures of flud on the n boards.
 void rozklad(int n);
