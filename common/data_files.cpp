@@ -24,6 +24,8 @@ const std::string& program_dir() {
 int open_data_file(const char* name) {
     const int handle = pc::dos_open(name);
     if (handle >= 0 || the_program_dir.empty()) return handle;
+    // A file that is there but unusable is reported, not passed over for another one.
+    if (pc::dos_error() != pc::DosError::kFileNotFound) return handle;
     return pc::dos_open(the_program_dir + name);
 }
 

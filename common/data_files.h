@@ -12,8 +12,9 @@
 void set_program_dir(const char* program_path);
 // The directory remembered, with its trailing separator, or "".
 const std::string& program_dir();
-// Opens `name` for reading from the current directory, else from the program's
-// directory: a DOS handle, or -1 when it is in neither.
+// Opens `name` for reading from the current directory, else, when it is not there, from
+// the program's directory: a DOS handle, or -1 with pc::dos_error() saying why (a file
+// that is in the current directory but cannot be used is not looked for elsewhere).
 int open_data_file(const char* name);
 // The places a data file is looked for, for messages: "the current directory" or
 // "the current directory and \"/usr/lib/hurdles/\"".

@@ -31,7 +31,8 @@ std::string where() {
 constexpr const char* kFont2kFile = "font24.2kf";
 constexpr const char* kFontmFile = "e14x8.fon";
 
-// Reads up to buffer.size() bytes of `name` in one read: the byte count, -1 when missing.
+// Reads up to buffer.size() bytes of `name` in one read: the byte count, -1 when it does
+// not open (pc::dos_error() says why).
 int read_whole(const char* name, std::span<std::uint8_t> buffer) {
     const int handle = open_font(name);
     if (handle < 0) return -1;
@@ -58,7 +59,10 @@ std::string character_name(std::uint8_t c) {
 void wczytaj_font_2k(pc::DataProblems& problems) {
     const int count = read_whole(kFont2kFile, {font_2k, kFont2kSize});
     if (count < 0) {
-        problems.add(kFont2kFile, "the large two-layer font (27 180 bytes) is missing", where());
+        problems.add(
+            kFont2kFile,
+            "the large two-layer font (27 180 bytes) is " + pc::why_not_opened(pc::dos_error()),
+            where());
         return;
     }
     const auto found = font_2k_glyph::first_problem({font_2k, static_cast<std::size_t>(count)});
@@ -73,7 +77,9 @@ void wczytaj_font_2k(pc::DataProblems& problems) {
 void wczytaj_fontm(pc::DataProblems& problems) {
     const int count = read_whole(kFontmFile, {fontm, kFontmSize});
     if (count < 0)
-        problems.add(kFontmFile, "the 8x14 font (3 584 bytes) is missing", where());
+        problems.add(kFontmFile,
+                     "the 8x14 font (3 584 bytes) is " + pc::why_not_opened(pc::dos_error()),
+                     where());
     else if (static_cast<std::size_t>(count) < kFontmSize)
         problems.add(kFontmFile,
                      "the 8x14 font needs 3 584 bytes (256 characters of 14 rows), the file "
@@ -98,7 +104,8 @@ void wczytaj_z_bin(pc::DataProblems& problems) {
     constexpr std::uint16_t kSize = 2048;
     const int handle = open_data_file("Z.BIN");
     if (handle < 0) {
-        problems.add("Z.BIN", "the emblem (2 048 bytes) is missing", where());
+        problems.add("Z.BIN", "the emblem (2 048 bytes) is " + pc::why_not_opened(pc::dos_error()),
+                     where());
         return;
     }
     const pc::FarPtr buffer = pc::farmalloc(kSize);
@@ -115,7 +122,8 @@ void wczytaj_fonty_tytulu() {
     pc::DataProblems problems;
     wczytaj_font_2k(problems);
     if (read_whole("znaczek.bin", {znaczek_bin, sizeof znaczek_bin}) < 0)
-        problems.add("znaczek.bin", "the emblem (512 bytes) is missing", where());
+        problems.add("znaczek.bin",
+                     "the emblem (512 bytes) is " + pc::why_not_opened(pc::dos_error()), where());
     wczytaj_fontm(problems);
     problems.throw_if_any();
 }

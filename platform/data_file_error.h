@@ -7,7 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
+
 namespace pc {
+
+// Why a data file did not open (the DOS error of the failed open), in words that follow
+// "is" in a problem: "missing", "unreadable", "too large ...".
+inline std::string why_not_opened(DosError error) {
+    switch (error) {
+        case DosError::kFileNotFound:
+            return "missing";
+        case DosError::kAccessDenied:
+            return "unreadable (it is there, but cannot be read as a file)";
+        case DosError::kFileTooLarge:
+            return "too large (2 GiB or more, beyond what DOS addresses)";
+        case DosError::kTooManyOpenFiles:
+            return "not opened: every DOS file handle is in use";
+        default:
+            return "not opened (DOS error " + std::to_string(static_cast<int>(error)) + ")";
+    }
+}
 
 struct DataFileError : std::runtime_error {
     explicit DataFileError(std::vector<std::string> list)

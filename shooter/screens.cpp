@@ -33,7 +33,8 @@ void load_title_files(pc::DataProblems& problems) {
     wczytaj_font_2k(problems);
     const int handle = pc::dos_open("znaczek.bin");
     if (handle < 0) {
-        problems.add("znaczek.bin", "the emblem (512 bytes) is missing", kWhere);
+        problems.add("znaczek.bin",
+                     "the emblem (512 bytes) is " + pc::why_not_opened(pc::dos_error()), kWhere);
     } else {
         pc::dos_read(handle, {znaczek_bin, sizeof znaczek_bin});
         pc::dos_close(handle);

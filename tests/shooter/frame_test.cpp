@@ -206,6 +206,8 @@ TEST_F(LoadFileTest, TheStartUpMessageSaysWhyAFileDidNotLoad) {
     std::filesystem::remove(dir() / "mapy.bin");
     std::filesystem::create_directories(dir() / "mapy.bin");
     std::filesystem::remove(dir() / "paleta.rgb");
+    std::filesystem::remove(dir() / "znaczek.bin");
+    std::filesystem::create_directories(dir() / "ZNACZEK.BIN");
     write_file("font24.2kf", {1});
     std::filesystem::resize_file(dir() / "font24.2kf", (4ull << 30) + 15450);
     char program[] = "SHOOTER.EXE";
@@ -225,6 +227,8 @@ TEST_F(LoadFileTest, TheStartUpMessageSaysWhyAFileDidNotLoad) {
             << problem_of("paleta.rgb");
         EXPECT_NE(problem_of("font24.2kf").find("longer than 65 000 bytes"), std::string::npos)
             << problem_of("font24.2kf");
+        EXPECT_NE(problem_of("znaczek.bin").find("unreadable"), std::string::npos)
+            << problem_of("znaczek.bin");
     }
 }
 
