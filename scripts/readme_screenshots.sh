@@ -23,4 +23,9 @@ if [ -x "$run_dir/hurdles" ]; then
         6400:hurdles-title 11000:hurdles-options
     shot hurdles "wait:8000 Space wait:2000 Enter" 60000:hurdles-round 131500:hurdles-reward
 fi
+if [ -x "$run_dir/crates" ]; then
+    shot crates "wait:52000 Space wait:3000 Right wait:300 Down" \
+        50000:crates-title 57000:crates-options
+    shot crates "wait:4000 Space wait:3000 Enter" 185000:crates-game
+fi
 ls -l "$out"
