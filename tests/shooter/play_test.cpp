@@ -263,6 +263,61 @@ TEST_F(FrameStepTest, AShotBesideTheSymbolPassesIt) {
     }
 }
 
+// Where a shot and a falling symbol meet: the symbol, after its move, lies within rows
+// -50 to 433; the shot, after its move, starts above the symbol's row + 50; its column lies
+// from x - 1 to x + width - 1. Outside any bound the symbol falls on and the shot flies on.
+TEST_F(FrameStepTest, AShotMeetsASymbolOnlyWithinTheCollisionWindow) {
+    struct Case {
+        const char* what;
+        int symbol_y;  // after this frame's move (fall_speed 1)
+        int shot_y;    // after this frame's move (shot_speed 3)
+        int shot_x;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"symbol at row 433: the last row tested", 433, 440, 30, true},
+        {"symbol at row 434: below the window", 434, 440, 30, false},
+        {"symbol at row -50: the first row tested", -50, -20, 30, true},
+        {"symbol at row -51: above the window", -51, -20, 30, false},
+        {"shot at the symbol's row + 49", 200, 249, 30, true},
+        {"shot at the symbol's row + 50", 200, 250, 30, false},
+        {"shot far above the symbol", 300, -30, 30, true},
+        {"shot one column left of the symbol", 200, 230, 29, true},
+        {"shot two columns left", 200, 230, 28, false},
+        {"shot in the symbol's last column", 200, 230, 35, true},
+        {"shot just right of the symbol", 200, 230, 36, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < kSymbolCount; ++i) objects[i].y = -900;
+        hits = 0;
+        Object& o = objects[2];
+        o.active = 1;
+        o.falling = 1;
+        o.x = 30;
+        o.width = 6;
+        o.height = 53;
+        o.symbol = 'A';
+        o.sprite = symbol_sprites[0];
+        o.y = static_cast<std::int16_t>(c.symbol_y - 1);
+        Object& s = objects[kFirstShot];
+        s = Object{};
+        s.active = 1;
+        s.x = static_cast<std::int16_t>(c.shot_x);
+        s.y = static_cast<std::int16_t>(c.shot_y + 3);
+        s.width = 2;
+        s.height = 43;
+        s.sprite = spr_shot;
+        update_frame();
+        ASSERT_EQ(o.y, c.symbol_y);
+        ASSERT_EQ(s.y, c.shot_y);
+        EXPECT_EQ(o.falling, c.hit ? 0 : 1);
+        EXPECT_EQ(o.sprite, c.hit ? spr_good : symbol_sprites[0]);
+        EXPECT_EQ(hits, c.hit ? 1 : 0);
+        EXPECT_EQ(s.remove, c.hit ? 1 : 0);
+    }
+}
+
 TEST_F(FrameStepTest, ATargetFallingOutIsReplacedAndCostsAHitOnlyWhenHard) {
     for (const std::uint16_t level : {0, 1}) {
         hard = level;

@@ -2,6 +2,9 @@
 // progress marks at their places, the bitmaps in the sheet, and the frame measurement.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "common/write_modes.h"
 #include "common/zegar.h"
 #include "platform/machine.h"
@@ -220,6 +223,50 @@ TEST_F(GameTest, AFrameMeasuredLongerThan50MsIsMeasuredAgain) {
     EXPECT_GE(frame_ms, 15);
     EXPECT_LE(frame_ms, 17);
     przywroc_zegar();
+}
+
+// Puts a chosen count in licznik_ms as each retrace begins, just before measure_frame
+// reads it: the counts of the successive measurements, two retraces apiece (one to start
+// from, one to read at); after the list, a plausible 16, so that no measurement repeats
+// for ever.
+class CountAtRetrace : public pc::HostHooks {
+  public:
+    CountAtRetrace(pc::Machine& m, std::vector<std::uint16_t> counts)
+        : m_(m), counts_(std::move(counts)) {
+        m_.set_host(this);
+    }
+    ~CountAtRetrace() override { m_.set_host(nullptr); }
+    void frame(pc::Time) override {
+        const std::size_t measurement = retraces++ / 2;
+        licznik_ms = measurement < counts_.size() ? counts_[measurement] : 16;
+    }
+    int retraces = 0;
+
+  private:
+    pc::Machine& m_;
+    std::vector<std::uint16_t> counts_;
+};
+
+// 50 ms is the longest frame taken; 51 is measured again, as is 0 (a frame of no length
+// would stop the beam arithmetic of draw_frame).
+TEST_F(GameTest, MeasureFrameKeeps50AndMeasures51Again) {
+    struct Case {
+        std::vector<std::uint16_t> counts;
+        std::uint16_t kept;
+        int measurements;
+    };
+    const Case cases[] = {
+        {{50}, 50, 1}, {{51, 50}, 50, 2}, {{51, 51, 17}, 17, 3},
+        {{1}, 1, 1},   {{0, 49}, 49, 2},  {{65535, 50}, 50, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.counts));
+        frame_ms = 1234;
+        CountAtRetrace counts(m(), c.counts);
+        measure_frame();
+        EXPECT_EQ(frame_ms, c.kept);
+        EXPECT_EQ(counts.retraces, 2 * c.measurements);
+    }
 }
 
 TEST_F(GameTest, TheVisibleFrameLastsAbout16Ms) {
