@@ -29,6 +29,22 @@ int open_data_file(const char* name) {
     return pc::dos_open(the_program_dir + name);
 }
 
+void check_data_file(pc::DataProblems& problems, const char* name, std::int32_t least,
+                     const std::string& what) {
+    const int handle = open_data_file(name);
+    if (handle < 0) {
+        problems.add(name, what + " is " + pc::why_not_opened(pc::dos_error()), data_file_places());
+        return;
+    }
+    const std::int32_t length = pc::dos_length(handle);
+    pc::dos_close(handle);
+    if (length < least)
+        problems.add(name,
+                     what + " needs at least " + std::to_string(least) + " bytes, the file has " +
+                         std::to_string(length),
+                     data_file_places());
+}
+
 std::string data_file_places() {
     if (the_program_dir.empty()) return "the current directory";
     return "the current directory and \"" + the_program_dir + "\"";

@@ -3,9 +3,11 @@
 // file, so that a program started from anywhere still finds what lies beside it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/variant.h"
+#include "platform/data_file_error.h"
 
 #if defined(PC_VARIANT_HURDLES) || defined(PC_VARIANT_CRATES)
 // Remembers the directory of `program_path` (argv[0]); "" or a bare name means none.
@@ -19,4 +21,8 @@ int open_data_file(const char* name);
 // The places a data file is looked for, for messages: "the current directory" or
 // "the current directory and \"/usr/lib/hurdles/\"".
 std::string data_file_places();
+// Adds to `problems` when `name` cannot be opened (missing, unreadable, too large) or
+// holds fewer than `least` bytes; `what` says what the file is.
+void check_data_file(pc::DataProblems& problems, const char* name, std::int32_t least,
+                     const std::string& what);
 #endif

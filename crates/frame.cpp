@@ -205,20 +205,7 @@ void end_screen() {
 
 void check_data_files() {
     pc::DataProblems problems;
-    for (const NeededFile& f : kNeededFiles) {
-        const int handle = open_data_file(f.name);
-        if (handle < 0) {
-            problems.add(f.name, std::string(f.what) + " is missing", data_file_places());
-            continue;
-        }
-        const std::int32_t length = pc::dos_length(handle);
-        pc::dos_close(handle);
-        if (length < f.least)
-            problems.add(f.name,
-                         std::string(f.what) + " needs at least " + std::to_string(f.least) +
-                             " bytes, the file has " + std::to_string(length),
-                         data_file_places());
-    }
+    for (const NeededFile& f : kNeededFiles) check_data_file(problems, f.name, f.least, f.what);
     problems.throw_if_any();
 }
 

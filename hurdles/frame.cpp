@@ -46,22 +46,6 @@ constexpr NeededFile kNeededFiles[] = {
     {"yellowrt.not", 13, "the reward tune"},
 };
 
-void check_file(pc::DataProblems& problems, const char* name, std::int32_t least,
-                const std::string& what) {
-    const int handle = open_data_file(name);
-    if (handle < 0) {
-        problems.add(name, what + " is missing", data_file_places());
-        return;
-    }
-    const std::int32_t length = pc::dos_length(handle);
-    pc::dos_close(handle);
-    if (length < least)
-        problems.add(name,
-                     what + " needs at least " + std::to_string(least) + " bytes, the file has " +
-                         std::to_string(length),
-                     data_file_places());
-}
-
 void fade_in() {
     screen_on(0, 64, bufor);
 }
@@ -105,9 +89,9 @@ void chirp() {
 void check_data_files() {
     pc::DataProblems problems;
     for (const PictureFile& f : kPictureFiles)
-        check_file(problems, f.name, picture_file_size(f),
-                   "a sprite picture (1-bit bitmap, four bands of 32 rows)");
-    for (const NeededFile& f : kNeededFiles) check_file(problems, f.name, f.least, f.what);
+        check_data_file(problems, f.name, picture_file_size(f),
+                        "a sprite picture (1-bit bitmap, four bands of 32 rows)");
+    for (const NeededFile& f : kNeededFiles) check_data_file(problems, f.name, f.least, f.what);
     problems.throw_if_any();
 }
 
