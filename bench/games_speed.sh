@@ -1,13 +1,14 @@
 #!/bin/sh
-# How much faster than real time the emulated PC runs hurdles headless, beside the
-# yardstick of shooter's slow game measured in the same run: the demo player wins a
-# ten-round game ("PROSTA 1", slow) and a continuous game, and the virtual time of each run
-# is divided by its wall time (the best of three).
-# Usage: bench/hurdles_speed.sh [RUN_DIR] (default: build/run).
+# How much faster than real time the emulated PC runs hurdles and crates headless, beside
+# the yardstick of shooter's slow game measured in the same run: the demo player wins a
+# ten-round game of hurdles ("PROSTA 1", slow) and a continuous game, and completes a
+# round of crates ("FIGURY 1", slow, the timer ticking at 10 kHz throughout); the virtual
+# time of each run is divided by its wall time (the best of three).
+# Usage: bench/games_speed.sh [RUN_DIR] (default: build/run).
 set -eu
 
 run_dir=${1:-build/run}
-for p in shooter hurdles; do
+for p in shooter hurdles crates; do
     [ -x "$run_dir/$p" ] || { echo "no $p in $run_dir (build it first)" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -26,6 +27,9 @@ measure() {
         --max-ms 900000 >/dev/null 2>&1 || true
     done_ms=$(grep " $mark\$" first.log | tail -1 | cut -d' ' -f1 | cut -d. -f1)
     seen=$(grep -c " $mark\$" first.log || true)
+    if [ "$least" -gt 1 ]; then
+        done_ms=$(grep " $mark\$" first.log | sed -n "${least}p" | cut -d' ' -f1 | cut -d. -f1)
+    fi
     [ -n "$done_ms" ] && [ "$seen" -ge "$least" ] ||
         { echo "$name: the demo player did not win" >&2; exit 1; }
     limit=$((done_ms + 1000))
@@ -45,8 +49,13 @@ measure() {
 measure "shooter slow (yardstick)" shooter \
     "wait:3000 Space wait:1500 1 wait:300 1 wait:300 1 wait:300 1 wait:300 Enter" \
     "speaker on 500"
-# The game is over when the reward reads its tune (the second time: the first is the title).
+# The game is over when the reward reads its tune: the third time (the start-up check
+# opens it first, the title's reward second).
 measure "hurdles ten rounds, slow" hurdles "wait:8000 Space wait:2000 Enter" \
-    "file open yellowrt.not ok" 2
+    "file open yellowrt.not ok" 3
 measure "hurdles continuous, slow" hurdles "wait:8000 Space wait:2000 Left Enter" \
-    "file open yellowrt.not ok" 2
+    "file open yellowrt.not ok" 3
+# A round of crates is complete when its boards are cleared: the twelfth board beep (six
+# for the layout, six for the clearing).
+measure "crates FIGURY 1, slow" crates "wait:4000 Space wait:3000 Enter" \
+    "speaker on 3530" 12
