@@ -2,6 +2,8 @@
 // 70 %, the rest once the retrace has begun; and the congratulations' letters one a frame.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/write_modes.h"
 #include "common/zegar.h"
 #include "platform/machine.h"
@@ -14,10 +16,11 @@ namespace {
 // A 1 kHz tick that counts milliseconds as the timer service does and notes, at every
 // tick, which of the watched screen bytes the game has changed so far.
 struct Watch {
-    static constexpr int kObjects = 3;
+    static constexpr int kObjects = 4;
+    int count = 3;  // objects watched
     std::uint16_t offsets[kObjects] = {};
     std::uint32_t before[kObjects] = {};
-    int first_tick_seen[kObjects] = {-1, -1, -1};  // licznik_ms when the change was seen
+    int first_tick_seen[kObjects] = {-1, -1, -1, -1};  // licznik_ms when the change was seen
 };
 Watch watch;
 
@@ -31,7 +34,7 @@ std::uint32_t planes_now(std::uint16_t off) {
 void watching_tick() {
     pc::outportb(0x20, 0x20);
     licznik_ms = static_cast<std::uint16_t>(licznik_ms + 1);
-    for (int i = 0; i < Watch::kObjects; ++i)
+    for (int i = 0; i < watch.count; ++i)
         if (watch.first_tick_seen[i] < 0 && planes_now(watch.offsets[i]) != watch.before[i])
             watch.first_tick_seen[i] = licznik_ms;
 }
@@ -55,27 +58,31 @@ class FrameTimingTest : public GameTest {
         while (!in_retrace()) pc::idle();
         licznik_ms = 0;
     }
+    // Symbols at `rows`, side by side, each watched at a byte of its middle.
+    void place_watched(const std::vector<int>& rows) {
+        watch.count = static_cast<int>(rows.size());
+        for (int i = 0; i < watch.count; ++i) {
+            Object& o = objects[i];
+            o = Object{};
+            o.active = o.dirty = 1;
+            o.x = static_cast<std::int16_t>(20 + 10 * i);
+            o.y = static_cast<std::int16_t>(rows[i]);
+            o.width = 6;
+            o.height = 53;
+            o.sprite = spr_good;
+            o.clip_top = 26;
+            o.clip_bottom = 434;
+            watch.offsets[i] = static_cast<std::uint16_t>((rows[i] + 10) * 80 + o.x + 2);
+            set_planes(watch.offsets[i], 0x0F0F0F0Fu);  // not a colour of the hit sprite's middle
+            watch.before[i] = planes_at(watch.offsets[i]);
+            watch.first_tick_seen[i] = -1;
+        }
+    }
 };
 
 TEST_F(FrameTimingTest, ObjectsAreCopiedAfterTheBeamHasPassedThem) {
     frame_ms = 16;
-    const int rows[3] = {50, 200, 400};  // groups: y < 120, y < 250, the rest
-    for (int i = 0; i < 3; ++i) {
-        Object& o = objects[i];
-        o = Object{};
-        o.active = o.dirty = 1;
-        o.x = static_cast<std::int16_t>(20 + 10 * i);
-        o.y = static_cast<std::int16_t>(rows[i]);
-        o.width = 6;
-        o.height = 53;
-        o.sprite = spr_good;
-        o.clip_top = 26;
-        o.clip_bottom = 434;
-        watch.offsets[i] = static_cast<std::uint16_t>((rows[i] + 10) * 80 + o.x + 2);
-        set_planes(watch.offsets[i], 0x0F0F0F0Fu);  // not a colour of the hit sprite's middle
-        watch.before[i] = planes_at(watch.offsets[i]);
-        watch.first_tick_seen[i] = -1;
-    }
+    place_watched({50, 200, 400});  // groups: y < 120, y < 250, the rest
     to_frame_start();
     pc::setvect(8, &watching_tick);
     draw_frame();
@@ -88,6 +95,21 @@ TEST_F(FrameTimingTest, ObjectsAreCopiedAfterTheBeamHasPassedThem) {
     EXPECT_NE(planes_at(watch.offsets[2]), watch.before[2]);
     EXPECT_EQ(licznik_ms, 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(objects[i].dirty, 0);
+}
+
+// The rows that divide the groups: 119 goes with the first group and 120 with the second;
+// 249 with the second and 250 waits for the retrace.
+TEST_F(FrameTimingTest, TheGroupsEndAtRows120And250) {
+    frame_ms = 16;
+    place_watched({119, 120, 249, 250});
+    to_frame_start();
+    pc::setvect(8, &watching_tick);
+    draw_frame();
+    EXPECT_EQ(watch.first_tick_seen[0], 8);   // at 40 %
+    EXPECT_EQ(watch.first_tick_seen[1], 13);  // at 70 %
+    EXPECT_EQ(watch.first_tick_seen[2], 13);
+    EXPECT_EQ(watch.first_tick_seen[3], -1);  // at the retrace
+    EXPECT_NE(planes_at(watch.offsets[3]), watch.before[3]);
 }
 
 // Presses a key at one frame and releases it two frames later.

@@ -1,9 +1,13 @@
 // The rules of one game: placing symbols, scoring hits and escapes, moving, firing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <string>
 
 #include "common/write_modes.h"
+#include "common/zegar.h"
+#include "platform/machine.h"
 #include "shooter/keyboard.h"
 #include "support/game_fixture.h"
 
@@ -315,6 +319,55 @@ TEST_F(FrameStepTest, AShotMeetsASymbolOnlyWithinTheCollisionWindow) {
         EXPECT_EQ(o.sprite, c.hit ? spr_good : symbol_sprites[0]);
         EXPECT_EQ(hits, c.hit ? 1 : 0);
         EXPECT_EQ(s.remove, c.hit ? 1 : 0);
+    }
+}
+
+// At every retrace of a game: notes which stage colours the target box shows, then
+// declares the stage won (eight hits), so that the game runs through its three stages.
+class StageWinner : public pc::HostHooks {
+  public:
+    explicit StageWinner(pc::Machine& m) : m_(m) { m_.set_host(this); }
+    ~StageWinner() override { m_.set_host(nullptr); }
+    void frame(pc::Time) override {
+        if (stage < 1 || stage > 3) return;
+        std::array<int, 16> counts{};
+        for (int y = 394; y <= 451; ++y)
+            for (int x = 14; x <= 108; ++x) ++counts[m_.vga().pixel(x, y)];
+        box[stage - 1] = counts;  // the last look of each stage: its text written whole
+        hits = 8;
+    }
+    std::array<std::array<int, 16>, 3> box{};
+
+  private:
+    pc::Machine& m_;
+};
+
+// The target of each stage is written in its stage's colour, 10, 9 and 12 (the colours of
+// the stage's symbol frames), and the previous stage's target is gone.
+TEST_F(PlayTest, EachStageWritesItsTargetInItsOwnColour) {
+    load_game_files();
+    draw_playfield();
+    targets[0] = 'K';
+    targets[1] = 'M';
+    targets[2] = 'W';
+    hard = 0;
+    for (int y = 394; y <= 451; ++y)
+        for (int x = 14; x <= 108; ++x)
+            for (const int c : {10, 9, 12}) ASSERT_NE(pixel(x, y), c) << x << "," << y;
+    inicjuj_zegar_tryb(0);
+    measure_frame();
+    StageWinner winner(m());
+    EXPECT_EQ(play_game(), 1);
+    przywroc_zegar();
+    constexpr int kColours[3] = {10, 9, 12};
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE("stage " + std::to_string(s + 1));
+        for (int other = 0; other < 3; ++other) {
+            if (other == s)
+                EXPECT_GT(winner.box[s][kColours[other]], 20);
+            else
+                EXPECT_EQ(winner.box[s][kColours[other]], 0) << "colour " << kColours[other];
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // progress marks at their places, the bitmaps in the sheet, and the frame measurement.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -190,6 +191,36 @@ TEST_F(GameTest, SymbolSpritesHaveTheirFramesAtTheListedSheetPlaces) {
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 48; ++x)
                 ASSERT_EQ(pixel(x0 + x, y0 + y), b.at(x, y)) << c.i << " at " << x << "," << y;
+    }
+}
+
+// Each symbol's glyph is drawn in the colour of its stage: entries 0-1 and 6-12 in 10,
+// 2-3 and 13-25 in 9, 4-5 and 26-29 in 12, with the second layer in 0.
+TEST_F(GameTest, SymbolGlyphsTakeTheColourOfTheirStage) {
+    load_game_files();
+    const auto file = mapy_file();
+    for (int i = 0; i < kSymbolEntries; ++i) symbols[i] = 'W';  // a glyph wide and tall
+    render_symbols();
+    auto colour_of = [](int i) {
+        if (i < 6) return i < 2 ? 10 : i < 4 ? 9 : 12;
+        return i < 13 ? 10 : i < 26 ? 9 : 12;
+    };
+    for (int i = 0; i < kSymbolEntries; ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        const int type = i < 6 ? 1 + i / 2 : i < 13 ? 1 : i < 26 ? 2 : 3;
+        const Bitmap frame = decode_bitmap(file, kBitmapOffsets[type == 1 ? 1 : type == 2 ? 3 : 2]);
+        const int x0 = 8 * (symbol_sprites[i] % 80);
+        const int y0 = symbol_sprites[i] / 80 + 5;
+        int in_colour = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const std::uint8_t p = pixel(x0 + x, y0 + y);
+                if (p == frame.at(x, y)) continue;  // the frame itself
+                ASSERT_TRUE(p == colour_of(i) || p == 0)
+                    << "colour " << int{p} << " at " << x << "," << y;
+                in_colour += p == colour_of(i);
+            }
+        EXPECT_GT(in_colour, 20);
     }
 }
 
