@@ -28,4 +28,14 @@ if [ -x "$run_dir/crates" ]; then
         50000:crates-title 57000:crates-options
     shot crates "wait:4000 Space wait:3000 Enter" 185000:crates-game
 fi
+if [ -x "$run_dir/crates" ]; then
+    shot crates "wait:20000 Space" 9000:crates-intro
+    shot crates "wait:4000 Space wait:1500 Right wait:300 Down wait:300 Right" \
+        6800:crates-options
+    shot crates "wait:4000 Space wait:3000 Enter" 40000:crates-figury
+    shot crates "wait:4000 Space wait:3000 Right Right Right Enter" 40000:crates-symbole
+    shot crates "wait:4000 Space wait:3000 Left Left Enter" 40000:crates-cyfry
+    shot crates "wait:4000 Space wait:3000 Left Enter" 40000:crates-strzamki
+    shot crates "wait:4000 Space wait:3000 Esc" 9500:crates-farewell
+fi
 ls -l "$out"
