@@ -23,7 +23,7 @@ hz=$(getconf CLK_TCK)
 # share NAME PROGRAM KEYS FROM TO: CPU share between FROM and TO seconds after the start.
 share() {
     name=$1 program=$2 keys=$3 from=$4 to=$5
-    (cd "$run_dir" && exec ./"$program" --window --seed 1 --keys "$keys") >/dev/null 2>&1 &
+    (cd "$run_dir" && exec ./"$program" --window --seed 1 --autoplay --keys "$keys") >/dev/null 2>&1 &
     pid=$!
     sleep "$from"
     a=$(ticks $pid)
@@ -38,3 +38,5 @@ share() {
 share "shooter options dialogue (yardstick)" shooter "wait:3000 Space" 6 16
 share "hurdles options screen waiting" hurdles "wait:8000 Space" 12 22
 share "hurdles title reward, FM tune playing" hurdles "" 8 18
+share "crates options screen waiting" crates "wait:4000 Space" 8 18
+share "crates round, demo player" crates "wait:4000 Space wait:3000 Enter" 15 25
