@@ -1,7 +1,5 @@
 #include "common/data_files.h"
 
-#if defined(PC_VARIANT_HURDLES) || defined(PC_VARIANT_CRATES)
-
 #include "platform/pc.h"
 
 namespace {
@@ -49,5 +47,3 @@ std::string data_file_places() {
     if (the_program_dir.empty()) return "the current directory";
     return "the current directory and \"" + the_program_dir + "\"";
 }
-
-#endif

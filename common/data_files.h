@@ -1,6 +1,7 @@
-// Where hurdles and crates find their data files: in the current directory, as the DOS
-// programs did, and when a file is not there, in the directory of the program's own
-// file, so that a program started from anywhere still finds what lies beside it.
+// Where hurdles and crates find their data files, and shooter the files of its title
+// screen: in the current directory, as the DOS programs did, and when a file is not there,
+// in the directory of the program's own file, so that a program started from anywhere
+// still finds what lies beside it. (shooter's other files come from data_dir alone.)
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include "common/variant.h"
 #include "platform/data_file_error.h"
 
-#if defined(PC_VARIANT_HURDLES) || defined(PC_VARIANT_CRATES)
 // Remembers the directory of `program_path` (argv[0]); "" or a bare name means none.
 void set_program_dir(const char* program_path);
 // The directory remembered, with its trailing separator, or "".
@@ -25,4 +25,3 @@ std::string data_file_places();
 // holds fewer than `least` bytes; `what` says what the file is.
 void check_data_file(pc::DataProblems& problems, const char* name, std::int32_t least,
                      const std::string& what);
-#endif

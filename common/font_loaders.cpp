@@ -1,4 +1,5 @@
-// Loading the fonts and the emblem files from the current directory. Each file is read in
+// Loading the fonts and the emblem files from the current directory (or, when it lacks
+// one, from the program's directory: common/data_files.h). Each file is read in
 // one piece into its buffer; a missing file, an 8x14 font cut short or a large font
 // without a usable glyph for a character of the programs' texts stops the program with
 // one data error that lists every problem found.
@@ -12,22 +13,13 @@
 
 namespace {
 
-// Hurdles and crates look beside the program too when the current directory lacks a file.
-#if defined(PC_VARIANT_HURDLES) || defined(PC_VARIANT_CRATES)
+// The current directory first, then beside the program (common/data_files.h).
 int open_font(const char* name) {
     return open_data_file(name);
 }
 std::string where() {
     return data_file_places();
 }
-#else
-int open_font(const char* name) {
-    return pc::dos_open(name);
-}
-std::string where() {
-    return "the current directory";
-}
-#endif
 constexpr const char* kFont2kFile = "font24.2kf";
 constexpr const char* kFontmFile = "e14x8.fon";
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "common/data_files.h"
 #include "common/rgb.h"
 #include "common/text.h"
 #include "common/zegar.h"
@@ -265,6 +266,7 @@ void load_palette(pc::DataProblems& problems) {
 int dos_main(int argc, char** argv) {
     pc::srand(static_cast<unsigned>(pc::time()));
     const char* program_path = argc > 0 && argv[0] ? argv[0] : "";
+    set_program_dir(program_path);  // where the title screen's files are looked for next
     if (!set_data_dir(program_path)) {
         pc::DataProblems problems;
         directory_too_long(program_path, problems);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/data_files.h"
 #include "common/draw.h"
 #include "common/text.h"
 #include "common/write_modes.h"
@@ -23,18 +24,15 @@ const char* const kCreditsBlock[5] = {
     "Kroje pisma:         wolne czcionki z Debiana",
 };
 
-namespace {
-
-constexpr const char* kWhere = "the current directory";
-
-}  // namespace
-
+// The title screen's files come from the current directory, or from beside the program
+// when the current directory lacks them (common/data_files.h).
 void load_title_files(pc::DataProblems& problems) {
     wczytaj_font_2k(problems);
-    const int handle = pc::dos_open("znaczek.bin");
+    const int handle = open_data_file("znaczek.bin");
     if (handle < 0) {
         problems.add("znaczek.bin",
-                     "the emblem (512 bytes) is " + pc::why_not_opened(pc::dos_error()), kWhere);
+                     "the emblem (512 bytes) is " + pc::why_not_opened(pc::dos_error()),
+                     data_file_places());
     } else {
         pc::dos_read(handle, {znaczek_bin, sizeof znaczek_bin});
         pc::dos_close(handle);
