@@ -4,12 +4,17 @@
 PC_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
              libadplug-dev libsoxr-dev libgtest-dev libgmock-dev libbenchmark-dev
              fonts-dejavu-core fonts-dejavu-extra fonts-sil-andika fonts-terminus-otb)
+# The web build and its tests (scripts/web_build.sh, tests/web/): Emscripten with the
+# JS optimiser's parser, dpkg-source for the libraries' Debian sources, the browser.
+PC_WEB_PACKAGES=(emscripten node-acorn dpkg-dev chromium)
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 
+# install_missing_packages [PACKAGE...]: the given packages, or PC_PACKAGES.
 install_missing_packages() {
-    local missing=()
-    for p in "${PC_PACKAGES[@]}"; do
+    local wanted=("$@") missing=()
+    [ ${#wanted[@]} -eq 0 ] && wanted=("${PC_PACKAGES[@]}")
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if [ ${#missing[@]} -eq 0 ]; then
