@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/audio_devices.h"
@@ -146,7 +147,7 @@ std::uint8_t Machine::in(std::uint16_t port) {
             Time target = next_retrace_edge(now());
             if (scheduler_.next_event() < target) target = scheduler_.next_event();
             if (target > now()) {
-                run_until(target);
+                run_until(target, true);
                 v = bus_.in(port);
                 if ((v ^ last_status_) & 0x08) same_status_reads_ = 1;
             }
@@ -177,12 +178,32 @@ void Machine::idle() {
     if (depth_ == 0) same_status_reads_ = 0;
     const Time t = scheduler_.next_event();
     if (t == kNever) throw std::logic_error("machine halted with nothing scheduled");
-    run_until(t);
+    run_until(t, true);
 }
 
-void Machine::run_until(Time target) {
+void Machine::run_until(Time target, bool wake_on_input) {
     for (;;) {
         deliver_interrupts();
+        if (host_) {
+            const Time next = std::min(scheduler_.next_event(), target);
+            if (next > paced_until_) {
+                const HostHooks::Pacing p = host_->pace(now(), next);
+                if (p.input) {
+                    const Time at = std::clamp(p.until, now(), next);
+                    scheduler_.set_now(at);
+                    paced_until_ = at;
+                    host_->input(at);
+                    if (wake_on_input) {
+                        // What the input set off at this moment (the keyboard's byte,
+                        // its interrupt) happens before the program goes on.
+                        run_until(at);
+                        return;
+                    }
+                    continue;
+                }
+                paced_until_ = std::max(p.until, next);
+            }
+        }
         if (!scheduler_.run_next(target)) break;
     }
     scheduler_.set_now(target);

@@ -40,9 +40,27 @@ struct PowerOff {
 // What a front end does as virtual time passes.
 class HostHooks {
   public:
+    // The answer to pace(): how far virtual time may go on.
+    struct Pacing {
+        // Without input: virtual time runs freely up to `until` (at least the `next` that
+        // was asked about) before pace() is called again. With input: `until` lies
+        // between `now` and `next`; the machine moves there, calls input(until), and
+        // asks again before going further.
+        Time until = kNever;
+        bool input = false;
+    };
+
     virtual ~HostHooks() = default;
     // At the start of every vertical retrace (about 60 times a second).
     virtual void frame(Time) {}
+    // Before virtual time moves from `now` towards `next` (the next event, or the end of
+    // a spend or an idle jump), whenever `next` lies beyond the `until` of the previous
+    // answer. A front end paced to a clock of its own waits here, and stops virtual
+    // time where input of its own arrived. The default never waits and is never asked
+    // again.
+    virtual Pacing pace(Time /*now*/, Time /*next*/) { return {}; }
+    // The host's input at the time that pace() stopped at (key presses and releases).
+    virtual void input(Time) {}
 };
 
 // What the program left behind when it ended.
@@ -103,7 +121,10 @@ class Machine {
     // Jumps to the next event (the CPU halts until something happens).
     void idle();
     void set_power_off_time(Time t);
-    void set_host(HostHooks* host) { host_ = host; }
+    void set_host(HostHooks* host) {
+        host_ = host;
+        paced_until_ = now();
+    }
 
     ExitReport exit_report();
     void log_exit_report(const ExitReport& r);
@@ -111,7 +132,9 @@ class Machine {
   private:
     static void on_frame(void* self, Time when);
     static void on_power_off(void* self, Time when);
-    void run_until(Time target);
+    // Runs events up to `target`. With `wake_on_input` it returns early, right after the
+    // host's input was handed in (as a halted CPU wakes for the keyboard's interrupt).
+    void run_until(Time target, bool wake_on_input = false);
     void deliver_interrupts();
     int handler_id(Isr handler);
     void dispatch(std::uint8_t vector);
@@ -137,6 +160,7 @@ class Machine {
     std::vector<Isr> handlers_;
     std::uint32_t power_on_vectors_[256] = {};
     HostHooks* host_ = nullptr;
+    Time paced_until_ = 0;  // virtual time may run up to here before the host is asked
     int frame_slot_;
     int power_slot_;
     std::int64_t frame_ = 0;
