@@ -23,6 +23,12 @@ Pacer::Clock::time_point Pacer::deadline(Time now, Clock::time_point wall) {
     return target;
 }
 
+Time Pacer::virtual_time(Clock::time_point wall) const {
+    if (!started_) return 0;
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(wall - origin_wall_);
+    return origin_virtual_ + since.count() * kNanosecond;
+}
+
 void Pacer::audio_queued(double ms) {
     if (!started_) return;
     const double step_ms = std::clamp((ms - kAudioTargetMs) * kAudioGain,

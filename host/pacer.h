@@ -27,6 +27,8 @@ class Pacer {
     // The wall time to sleep until before virtual time goes past `now`; `wall` is the
     // wall time of the call. The first call starts the clock.
     Clock::time_point deadline(Time now, Clock::time_point wall);
+    // The virtual time that belongs at wall time `wall` (0 before the clock started).
+    Time virtual_time(Clock::time_point wall) const;
     // How much sound is queued for the card (milliseconds), right after the frame's sound
     // was queued.
     void audio_queued(double ms);

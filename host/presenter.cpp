@@ -1,10 +1,13 @@
 #include "host/presenter.h"
 
 #include <SDL_opengl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "host/child_process.h"
 #include "host/host_error.h"
 #include "host/presenter_choice.h"
 #include "host/renderer_presenter.h"
@@ -42,10 +45,12 @@ std::unique_ptr<Presenter> renderer_presenter(SDL_Window* window) {
     return RendererPresenter::open(std::move(renderer));
 }
 
-std::unique_ptr<Presenter> automatic_presenter(SDL_Window* window) {
-    if (SdlRenderer renderer{SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)}) {
-        if (!runs_on_the_cpu(renderer.get())) {
-            if (auto p = RendererPresenter::open(std::move(renderer))) return p;
+std::unique_ptr<Presenter> automatic_presenter(SDL_Window* window, bool gpu) {
+    if (gpu) {
+        if (SdlRenderer renderer{SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)}) {
+            if (!runs_on_the_cpu(renderer.get())) {
+                if (auto p = RendererPresenter::open(std::move(renderer))) return p;
+            }
         }
     }
     if (auto p = SurfacePresenter::open(window)) return p;
@@ -54,11 +59,7 @@ std::unique_ptr<Presenter> automatic_presenter(SDL_Window* window) {
 
 }  // namespace
 
-std::unique_ptr<Presenter> open_presenter(SDL_Window* window) {
-    // A window surface that SDL would itself put on the screen through a renderer would
-    // bring the renderer's cost back; the variable SDL_FRAMEBUFFER_ACCELERATION still wins.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-
+PresenterKind requested_presenter() {
     const char* value = SDL_getenv(kPresenterVariable);
     std::optional<PresenterKind> kind = parse_presenter_kind(value);
     if (!kind) {
@@ -68,9 +69,35 @@ std::unique_ptr<Presenter> open_presenter(SDL_Window* window) {
     }
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (*kind == PresenterKind::automatic && driver && *driver) kind = PresenterKind::renderer;
+    return *kind;
+}
+
+bool accelerated_renderer_on_gpu() {
+    const ChildResult r = run_in_child(
+        [](int answer) {
+            // Only the answer matters here; what the libraries tried say goes nowhere.
+            if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) ::dup2(null, 2);
+            char on_gpu = 'n';
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+                if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN)) {
+                    if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED))
+                        on_gpu = runs_on_the_cpu(r) ? 'n' : 'y';
+                }
+            }
+            // The X server frees the window and the renderer when this process is gone.
+            if (::write(answer, &on_gpu, 1) != 1) ::_exit(1);
+        },
+        std::chrono::seconds(5));
+    return r.end == ChildResult::End::finished && r.output == "y";
+}
+
+std::unique_ptr<Presenter> open_presenter(SDL_Window* window, PresenterKind kind, bool gpu) {
+    // A window surface that SDL would itself put on the screen through a renderer would
+    // bring the renderer's cost back; the variable SDL_FRAMEBUFFER_ACCELERATION still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     std::unique_ptr<Presenter> presenter;
-    switch (*kind) {
+    switch (kind) {
         case PresenterKind::surface:
             presenter = SurfacePresenter::open(window);
             if (!presenter) presenter = renderer_presenter(window);
@@ -80,7 +107,7 @@ std::unique_ptr<Presenter> open_presenter(SDL_Window* window) {
             if (!presenter) presenter = SurfacePresenter::open(window);
             break;
         case PresenterKind::automatic:
-            presenter = automatic_presenter(window);
+            presenter = automatic_presenter(window, gpu);
             break;
     }
     if (!presenter)

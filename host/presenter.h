@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/display_frame.h"
+#include "host/presenter_choice.h"
 
 namespace pc::host {
 
@@ -22,8 +23,21 @@ class Presenter {
     virtual std::string name() const = 0;
 };
 
-// Chooses how to draw in `window` (presenter_choice.h). Throws HostError when nothing can
-// draw in it.
-std::unique_ptr<Presenter> open_presenter(SDL_Window* window);
+// The presenter the environment asks for (presenter_choice.h): PC_PRESENTER, or
+// "renderer" when SDL_RENDER_DRIVER names one; a bad value of PC_PRESENTER is reported
+// on stderr and means automatic.
+PresenterKind requested_presenter();
+
+// For the automatic choice, before SDL's video starts in this process: whether SDL's
+// accelerated renderer draws on a GPU here. It is tried in a child process of its own
+// (child_process.h), so that a software rasterizer it starts (its threads, its memory)
+// never exists in the program; no answer within a few seconds counts as no.
+bool accelerated_renderer_on_gpu();
+
+// Opens the presenter of `kind` in `window`: surface or renderer as asked (the other when
+// that one cannot draw); automatic takes SDL's accelerated renderer when `gpu` (from
+// accelerated_renderer_on_gpu), else the surface. Throws HostError when nothing can draw
+// in the window.
+std::unique_ptr<Presenter> open_presenter(SDL_Window* window, PresenterKind kind, bool gpu);
 
 }  // namespace pc::host

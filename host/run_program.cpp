@@ -52,6 +52,8 @@ class FrameHooks : public HostHooks {
         front_.frame(now);
         if (autoplay_) autoplay_(m_, now);
     }
+    Pacing pace(Time now, Time next) override { return front_.pace(now, next); }
+    void input(Time now) override { front_.input(now); }
 
   private:
     Machine& m_;
@@ -85,7 +87,9 @@ class ProgramRun {
             if (options_.headless)
                 front = std::make_unique<HeadlessFrontEnd>(m, options_);
             else
-                front = std::make_unique<WindowFrontEnd>(m, display, options_, program_.name);
+                front = std::make_unique<WindowFrontEnd>(
+                    m, display, options_, program_.name,
+                    program_.title ? program_.title : program_.name);
         } catch (const HostError& e) {
             error(std::string(e.what()) +
                   (options_.headless ? "" : "; run with --headless to play without a display"));

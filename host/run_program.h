@@ -18,6 +18,8 @@ struct ProgramInfo {
     // Optional demo player: called at every frame when --autoplay is given (may press keys
     // through machine.keyboard()); nullptr = the program has none.
     void (*autoplay_frame)(pc::Machine& m, pc::Time now) = nullptr;
+    // The program's own title, the window's title ("MIGOTKI"); nullptr = its name.
+    const char* title = nullptr;
 };
 
 // Exit statuses besides the program's own.

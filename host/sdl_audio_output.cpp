@@ -1,10 +1,31 @@
 #include "host/sdl_audio_output.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace pc::host {
+
+namespace {
+
+// ALSA's library prints its own lines ("ALSA lib confmisc.c:855:(parse_card) cannot find
+// card '0'") on stderr when SDL tries it on a machine without a sound card; SDL's error
+// says the same in one line. SDL loads the library at run time, so it is reached here the
+// same way: the handler set is the one SDL's copy uses.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silence_alsa_messages() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(ErrorHandler);
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&quiet_alsa);
+    // The library stays loaded: SDL uses it, and the handler must stay valid.
+}
+
+}  // namespace
 
 SDL_AudioDeviceID SdlAudioOutput::open_device(int rate) {
     SDL_AudioSpec want{};
@@ -17,14 +38,15 @@ SDL_AudioDeviceID SdlAudioOutput::open_device(int rate) {
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int rate) {
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int rate, std::string* why) {
+    silence_alsa_messages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
+        if (why) *why = SDL_GetError();
         return nullptr;
     }
     const SDL_AudioDeviceID device = open_device(rate);
     if (device == 0) {
-        std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
+        if (why) *why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

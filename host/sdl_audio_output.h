@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "platform/audio_sink.h"
 
@@ -27,8 +28,9 @@ class SdlAudioOutput : public AudioSink {
     // after this much silence the device is closed, and opened again for the next sound.
     static constexpr int kCloseAfterSilentMs = 2000;
 
-    // Returns nullptr (after printing why) when no audio device can be opened.
-    static std::unique_ptr<SdlAudioOutput> open(int rate);
+    // Returns nullptr when no audio device can be opened, and says why in `why`. The
+    // ALSA library's own messages about missing cards are kept off the terminal.
+    static std::unique_ptr<SdlAudioOutput> open(int rate, std::string* why = nullptr);
     ~SdlAudioOutput() override;
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;

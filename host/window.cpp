@@ -1,15 +1,22 @@
 #include "host/window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
+#include "host/child_process.h"
+#include "host/event_wait.h"
 #include "host/host_error.h"
 #include "host/host_keymap.h"
 #include "host/presenter.h"
 #include "host/sdl_audio_output.h"
 #include "host/sdl_handles.h"
+#include "host/video_driver_choice.h"
+#include "host/x11_window_guard.h"
 #include "platform/audio_devices.h"
 #include "platform/keyboard_controller.h"
 
@@ -21,6 +28,26 @@ namespace {
 constexpr int kMarginW = 32;
 constexpr int kMarginH = 96;
 constexpr int kMaxDefaultScale = 2;
+constexpr auto kWallSlice = std::chrono::milliseconds(1);
+
+// Starts SDL's video. Without a display named in the environment, the libraries that SDL
+// tries on the way (Wayland's client library) print their own complaints on stderr; SDL's
+// error says what matters, so they are kept off the terminal then.
+bool start_video() {
+    const bool no_display = !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
+    if (!no_display) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) ::dup2(null, STDERR_FILENO);
+    const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    if (null >= 0) ::close(null);
+    return ok;
+}
 
 int default_scale() {
     SDL_Rect usable;
@@ -33,22 +60,36 @@ int default_scale() {
 }  // namespace
 
 struct WindowFrontEnd::Sdl {
-    // Members are destroyed in reverse order: presenter, window, then video.
+    // Members are destroyed in reverse order: sound, presenter, window, the guard of the
+    // window (after the window), then video.
     struct Video {
         ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
     };
     Video video;
+    X11WindowGuard guard;
     SdlWindow window;
     std::unique_ptr<Presenter> presenter;
+    std::unique_ptr<EventWait> events;
     std::unique_ptr<SdlAudioOutput> audio;
 };
 
 WindowFrontEnd::WindowFrontEnd(Machine& machine, DisplayFrame& display, const Options& options,
-                               const std::string& title)
-    : machine_(machine), display_(display), fullscreen_(options.fullscreen) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+                               const std::string& program, const std::string& title)
+    : machine_(machine),
+      display_(display),
+      max_ms_(options.max_ms),
+      fullscreen_(options.fullscreen) {
+    // Decided before SDL's video starts here: trying the renderer happens in a child.
+    const PresenterKind kind = requested_presenter();
+    const bool gpu = kind == PresenterKind::automatic && accelerated_renderer_on_gpu();
+
+    if (!start_video())
         throw HostError(std::string("cannot open a window (") + SDL_GetError() + ")");
     sdl_ = std::make_unique<Sdl>();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!video_driver_acceptable(driver ? driver : "", SDL_getenv("SDL_VIDEODRIVER")))
+        throw HostError(std::string("cannot open a window (no display: SDL started only its \"") +
+                        (driver ? driver : "") + "\" driver, which shows nothing)");
 
     const int scale = options.scale > 0 ? options.scale : default_scale();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -58,13 +99,21 @@ WindowFrontEnd::WindowFrontEnd(Machine& machine, DisplayFrame& display, const Op
                                         DisplayFrame::kHeight * scale, flags));
     if (!sdl_->window)
         throw HostError(std::string("cannot open a window (") + SDL_GetError() + ")");
+    sdl_->guard.watch(sdl_->window.get());
     SDL_SetWindowMinimumSize(sdl_->window.get(), DisplayFrame::kWidth / 2,
                              DisplayFrame::kHeight / 2);
-    sdl_->presenter = open_presenter(sdl_->window.get());
+    sdl_->presenter = open_presenter(sdl_->window.get(), kind, gpu);
+    sdl_->events = std::make_unique<EventWait>(sdl_->window.get());
     SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
     SDL_StopTextInput();  // keys only: no input method in the way
 
-    if (!options.mute) sdl_->audio = SdlAudioOutput::open(machine_.config().audio_rate);
+    if (!options.mute) {
+        std::string why;
+        sdl_->audio = SdlAudioOutput::open(machine_.config().audio_rate, &why);
+        if (!sdl_->audio)
+            std::fprintf(stderr, "%s: no sound (%s); playing without it\n", program.c_str(),
+                         why.c_str());
+    }
     machine_.audio().set_sink(sdl_->audio.get());
     display_.refresh(machine_.vga());
     present();
@@ -76,100 +125,104 @@ WindowFrontEnd::~WindowFrontEnd() {
 
 std::string WindowFrontEnd::finish() {
     machine_.audio().set_sink(nullptr);
-    sdl_->audio.reset();
+    if (sdl_) sdl_->audio.reset();
     return {};
 }
 
+HostHooks::Pacing WindowFrontEnd::pace(Time now, Time next) {
+    if (!sdl_) return {};  // the window has gone for a message box
+    for (;;) {
+        read_events();
+        const auto wall = Pacer::Clock::now();
+        if (keys_.waiting()) return {pacer_.virtual_time(wall), true};
+        // A quick tap's release held back is input at its own time.
+        const Time release = keys_.next_release();
+        const Time stop = std::min(next, release);
+        const auto due = pacer_.deadline(stop, wall);
+        if (due - wall > kWallSlice) {
+            if (sdl_->events->wait_until(due)) continue;  // events came: read them
+        }
+        if (release <= next) return {release, true};
+        // May run ahead of the wall clock by a slice before asking again.
+        return {std::max(next, std::min(pacer_.virtual_time(wall), now) + kSlice), false};
+    }
+}
+
+void WindowFrontEnd::input(Time now) {
+    keys_.deliver(now, machine_.keyboard());
+}
+
 void WindowFrontEnd::frame(Time now) {
+    if (!sdl_) return;
     if (sdl_->audio && sdl_->audio->playing()) pacer_.audio_queued(sdl_->audio->queued_ms());
-    const auto deadline = pacer_.deadline(now, Pacer::Clock::now());
-    if (deadline > Pacer::Clock::now()) std::this_thread::sleep_until(deadline);
-    handle_events();
+    SDL_PumpEvents();  // also what SDL does now and then (its screen saver timer)
+    read_events();
+    if (keys_.waiting() || keys_.next_release() <= now) keys_.deliver(now, machine_.keyboard());
     display_.update(machine_.vga());
     present();
 }
 
-void WindowFrontEnd::handle_events() {
-    KeyboardController& keyboard = machine_.keyboard();
-    // Releases held back from the previous frame come first.
-    for (const ScanKey& k : deferred_ups_) {
-        keyboard.key_up(k.scan, k.extended);
-        std::erase(held_, k);
-    }
-    deferred_ups_.clear();
-    std::vector<ScanKey> pressed_now;
+void WindowFrontEnd::read_events() {
+    const bool pending = sdl_->events->pending();
+    if (sdl_->guard.gone()) throw PowerOff{0};  // destroyed from outside
+    if (!pending) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                throw PowerOff{0};
-            case SDL_KEYDOWN: {
-                if (e.key.repeat) break;
-                const SDL_Scancode code = e.key.keysym.scancode;
-                if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
-                    (e.key.keysym.mod & KMOD_ALT)) {
-                    swallowed_.push_back(code);
-                    toggle_fullscreen();
-                    break;
-                }
-                const auto key = set1_key_from_usb_usage(code);
-                if (!key) break;
-                keyboard.key_down(key->scan, key->extended);
-                pressed_now.push_back(*key);
-                if (std::find(held_.begin(), held_.end(), *key) == held_.end())
-                    held_.push_back(*key);
-                break;
-            }
-            case SDL_KEYUP: {
-                const SDL_Scancode code = e.key.keysym.scancode;
-                if (const auto it = std::find(swallowed_.begin(), swallowed_.end(), code);
-                    it != swallowed_.end()) {
-                    swallowed_.erase(it);
-                    break;
-                }
-                const auto key = set1_key_from_usb_usage(code);
-                if (!key) break;
-                // A tap that went down and up since the last frame is held until the
-                // next one, so that a program looking once a frame still sees it down.
-                if (std::find(pressed_now.begin(), pressed_now.end(), *key) != pressed_now.end()) {
-                    deferred_ups_.push_back(*key);
-                    break;
-                }
-                keyboard.key_up(key->scan, key->extended);
-                std::erase(held_, *key);
-                break;
-            }
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        // Keys released while another window has the keyboard never
-                        // reach us: let them go now rather than leave them held.
-                        release_all_keys();
-                        break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED:
-                        needs_repaint_ = true;
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            default:
-                break;
-        }
-    }
+    while (SDL_PollEvent(&e)) handle(e);
 }
 
-void WindowFrontEnd::release_all_keys() {
-    for (auto k = held_.rbegin(); k != held_.rend(); ++k)
-        machine_.keyboard().key_up(k->scan, k->extended);
-    held_.clear();
-    swallowed_.clear();
-    deferred_ups_.clear();
+void WindowFrontEnd::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            throw PowerOff{0};
+        case SDL_SYSWMEVENT:
+            if (sdl_->guard.destroyed_by(e)) throw PowerOff{0};
+            break;
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;
+            const SDL_Scancode code = e.key.keysym.scancode;
+            if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+                (e.key.keysym.mod & KMOD_ALT)) {
+                swallowed_.push_back(code);
+                toggle_fullscreen();
+                break;
+            }
+            if (const auto key = set1_key_from_usb_usage(code)) keys_.down(*key);
+            break;
+        }
+        case SDL_KEYUP: {
+            const SDL_Scancode code = e.key.keysym.scancode;
+            if (const auto it = std::find(swallowed_.begin(), swallowed_.end(), code);
+                it != swallowed_.end()) {
+                swallowed_.erase(it);
+                break;
+            }
+            if (const auto key = set1_key_from_usb_usage(code)) keys_.up(*key);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // Keys released while another window has the keyboard never reach
+                    // us: let them go now rather than leave them held.
+                    keys_.release_all();
+                    swallowed_.clear();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    needs_repaint_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+    if (sdl_->guard.gone()) throw PowerOff{0};
 }
 
 void WindowFrontEnd::toggle_fullscreen() {
@@ -187,9 +240,20 @@ void WindowFrontEnd::present() {
 }
 
 void WindowFrontEnd::show_error(const std::string& title, const std::string& text) {
-    if (fullscreen_) SDL_SetWindowFullscreen(sdl_->window.get(), 0);
-    SDL_HideWindow(sdl_->window.get());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+    // The box is drawn by a process of its own, which must share nothing with this one's
+    // display connection: the window, its sound and SDL's video end first.
+    machine_.audio().set_sink(nullptr);
+    sdl_.reset();
+    std::optional<std::chrono::steady_clock::duration> limit;
+    if (max_ms_) {
+        const Time left = std::max<Time>(0, *max_ms_ * kMillisecond - machine_.now());
+        limit = std::chrono::nanoseconds(left / kNanosecond);
+    }
+    run_in_child(
+        [&](int) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+        },
+        limit);
 }
 
 }  // namespace pc::host

@@ -2,18 +2,25 @@
 // keyboard as the emulated keyboard, the sound on the host's audio device, and virtual
 // time paced to the wall clock.
 //
-// At every frame of the emulated display (the machine's frame hook) it sleeps until the
-// wall clock has caught up with virtual time (never spinning), then hands the host key
-// events that arrived meanwhile to the emulated keyboard at the frame's virtual time, and
-// presents the picture only when the VGA's planes or colours changed or the window needs
-// repainting, and then only the rows that changed where it can (presenter.h). So a program
-// that waits for a key costs a few wake-ups a frame and nothing else.
+// Pacing (the machine's pace hook): virtual time runs at most one slice (kSlice, 1 ms)
+// ahead of the wall clock. Where the machine would go further (to its next event, or to
+// the end of an idle jump) the front end sleeps until the wall clock gets there, and wakes
+// at once when the display has events: a host key reaches the emulated keyboard at the
+// virtual time of its arrival, within about a slice, and a halted program wakes for it.
+// The sleep waits on the display connection (event_wait.h), so a program that waits for a
+// key costs one wake-up per event of the machine (the retraces, the timer's ticks) and
+// nothing else.
+//
+// Picture (the frame hook, at the start of every vertical retrace): the picture the
+// program drew during the frame is presented right then, and only when the VGA's planes
+// or colours changed or the window needs repainting, and then only the rows that changed
+// where it can (presenter.h).
 //
 // Keys: by their place on the keyboard (host_keymap.h); the host's own auto-repeat is
-// ignored (the emulated keyboard repeats by itself); a tap whose press and release both
-// arrive within one frame is released a frame later. Alt+Enter toggles full screen and is
-// not passed on; no other key belongs to the host. Closing the window powers the machine
-// off (exit status 0).
+// ignored (the emulated keyboard repeats by itself); a quick tap is held down for a frame
+// (host_keys.h). Alt+Enter toggles full screen and is not passed on; no other key belongs
+// to the host. Closing the window, from the window manager or by another client destroying
+// it, powers the machine off (exit status 0).
 #pragma once
 
 #include <memory>
@@ -22,42 +29,50 @@
 
 #include "host/display_frame.h"
 #include "host/front_end.h"
-#include "host/key_script.h"
+#include "host/host_keys.h"
 #include "host/options.h"
 #include "host/pacer.h"
+
+union SDL_Event;
 
 namespace pc::host {
 
 class WindowFrontEnd : public FrontEnd {
   public:
-    // Opens the window (and the sound device unless muted). Throws HostError when there
-    // is no display to open a window on.
+    // How far virtual time may run ahead of the wall clock.
+    static constexpr Time kSlice = 1 * kMillisecond;
+
+    // Opens the window titled `title` (and the sound device unless muted; `program`
+    // names the program in messages). Throws HostError when there is no display to open
+    // a window on.
     WindowFrontEnd(Machine& machine, DisplayFrame& display, const Options& options,
-                   const std::string& title);
+                   const std::string& program, const std::string& title);
     ~WindowFrontEnd() override;
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
     void frame(Time now) override;
+    Pacing pace(Time now, Time next) override;
+    void input(Time now) override;
     void show_error(const std::string& title, const std::string& text) override;
     std::string finish() override;
 
   private:
     struct Sdl;
-    void handle_events();
+    void read_events();
+    void handle(const SDL_Event& e);
     void toggle_fullscreen();
-    void release_all_keys();
     void present();
 
     Machine& machine_;
     DisplayFrame& display_;
     std::unique_ptr<Sdl> sdl_;
     Pacer pacer_;
+    HostKeys keys_;
+    std::optional<std::int64_t> max_ms_;
     bool fullscreen_;
-    bool needs_repaint_ = true;          // the window was uncovered, resized or shown
-    std::vector<ScanKey> held_;          // keys the emulated keyboard has down
-    std::vector<int> swallowed_;         // host keys whose release is not passed on
-    std::vector<ScanKey> deferred_ups_;  // taps shorter than a frame, released next frame
+    bool needs_repaint_ = true;   // the window was uncovered, resized or shown
+    std::vector<int> swallowed_;  // host keys whose release is not passed on
 };
 
 }  // namespace pc::host

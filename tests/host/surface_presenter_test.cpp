@@ -121,7 +121,7 @@ TEST_F(SurfacePresenterTest, OpenPresenterDrawsOnTheSurfaceWithoutAGpu) {
     if (SDL_getenv(kPresenterVariable) || SDL_getenv("SDL_RENDER_DRIVER"))
         GTEST_SKIP() << "the environment chooses the presenter";
     presenter.reset();
-    EXPECT_EQ(open_presenter(window.get())->name(), "surface");
+    EXPECT_EQ(open_presenter(window.get(), requested_presenter(), false)->name(), "surface");
 }
 
 }  // namespace
