@@ -4,5 +4,6 @@
 
 int main(int argc, char** argv) {
     return pc::host::run_program(
-        argc, argv, pc::host::ProgramInfo{"shooter", &shooter::dos_main, &shooter::autoplay_frame});
+        argc, argv,
+        pc::host::ProgramInfo{"shooter", &shooter::dos_main, &shooter::autoplay_frame, "MIGOTKI"});
 }
