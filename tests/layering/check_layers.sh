@@ -6,6 +6,8 @@
 # - device code (platform/) never includes SDL and never reads the wall clock or the C
 #   library's generator; only the DOS file service, the event log and the WAV writer there
 #   touch host files.
+# - Emscripten (its headers and macros) appears only in the web front end, host/web/, so
+#   that every other source builds natively as it is.
 set -u
 root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$root" || exit 2
@@ -42,4 +44,6 @@ check "C library generator in program code" '(^|[^:._a-zA-Z])(s?rand|time)\s*\('
 check "host files in program code" 'fopen|fstream|std::filesystem|#include\s*<(fstream|filesystem|cstdio)>' "${programs[@]}"
 check "host files in device code" 'fopen|fstream|std::filesystem|#include\s*<(fstream|filesystem)>' platform \
     --except platform/dos.h platform/dos.cpp platform/event_log.cpp platform/wav_writer.cpp platform/wav_writer.h
+check "Emscripten outside host/web/" '#include\s*[<"]emscripten|EM_(JS|ASYNC_JS|ASM)|__EMSCRIPTEN__' \
+    "${programs[@]}" platform host tools tests bench --except 'host/web/[^:]*'
 exit $status

@@ -1,0 +1,8 @@
+#include "host/web/web_run.h"
+#include "hurdles/demo_player.h"
+#include "hurdles/frame.h"
+
+int main(int argc, char** argv) {
+    return pc::host::web::run_web_program(
+        argc, argv, pc::host::ProgramInfo{"hurdles", &hurdles::dos_main, &hurdles::autoplay_frame});
+}

@@ -1,0 +1,85 @@
+#include "host/web/web_front_end.h"
+
+#include "host/dom_key_codes.h"
+#include "host/web/page_bridge.h"
+#include "platform/audio_devices.h"
+#include "platform/machine.h"
+
+namespace pc::host::web {
+
+WebFrontEnd::WebFrontEnd(Machine& machine, DisplayFrame& display)
+    : machine_(machine), display_(display) {
+    machine_.audio().set_sink(this);
+    display_.refresh(machine_.vga());
+    present();
+}
+
+WebFrontEnd::~WebFrontEnd() {
+    machine_.audio().set_sink(nullptr);
+}
+
+void WebFrontEnd::frame(Time now) {
+    wait_until_due(now);
+    take_keys();
+    keys_.deliver(machine_.keyboard());
+    send_sound();
+    display_.update(machine_.vga());
+    present();
+}
+
+void WebFrontEnd::wait_until_due(Time now) {
+    while (!pacer_.may_run(now, page_frame_time())) page_wait_for_frame();
+}
+
+void WebFrontEnd::take_keys() {
+    std::string code;
+    for (int kind; (kind = page_next_key(code)) >= 0;) {
+        if (kind == 2) {
+            keys_.release_all();
+            continue;
+        }
+        const auto key = set1_key_from_dom_code(code);
+        if (!key) continue;
+        if (kind == 1)
+            keys_.down(*key);
+        else
+            keys_.up(*key);
+    }
+}
+
+void WebFrontEnd::send_sound() {
+    if (!sound_.empty()) {
+        page_sound(sound_.data(), static_cast<int>(sound_.size()));
+        sound_.clear();
+    }
+    if (const double queued = page_sound_queued_ms(); queued >= 0) pacer_.audio_queued(queued);
+}
+
+void WebFrontEnd::present() {
+    const FrameChanges changes = display_.take_changes();
+    if (!changes.any()) return;
+    const std::uint32_t* pixels = display_.pixels().data();
+    const std::uint32_t border = display_.overscan_rgba();
+    if (!changes.rows.any()) {
+        page_present(pixels, 0, 0, border);  // the border alone
+        return;
+    }
+    for (const RowBand& band : changes.rows.bands(kBandGap))
+        page_present(pixels, band.first, band.count, border);
+}
+
+void WebFrontEnd::write(std::span<const std::int16_t> samples) {
+    sound_.insert(sound_.end(), samples.begin(), samples.end());
+}
+
+std::string WebFrontEnd::finish() {
+    machine_.audio().render_until(machine_.now());
+    machine_.audio().flush();
+    send_sound();
+    machine_.audio().set_sink(nullptr);
+    display_.refresh(machine_.vga());
+    present();
+    return {};
+}
+
+}  // namespace pc::host::web

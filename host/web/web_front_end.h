@@ -1,0 +1,54 @@
+// The web front end: the emulated display on the page's canvas, the page's keys as the
+// emulated keyboard, the sound through the page's audio output, and virtual time paced
+// to the browser's frames.
+//
+// At every frame of the emulated display (the machine's frame hook) it asks the pacer
+// whether virtual time may go on at the browser's latest frame; while it may not, it
+// hands control back to the browser until the next one (page_wait_for_frame), so the page
+// never freezes and a hidden tab, which gets no frames, stops the game. Then it hands in
+// the keys that arrived, gives the page the frame's sound, and gives it the picture's
+// rows that changed, and nothing when nothing did.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/display_frame.h"
+#include "host/front_end.h"
+#include "host/page_keys.h"
+#include "host/page_pacer.h"
+#include "platform/audio_sink.h"
+
+namespace pc::host::web {
+
+class WebFrontEnd : public FrontEnd, public AudioSink {
+  public:
+    // Rows less than this far apart are given to the page as one band.
+    static constexpr int kBandGap = 8;
+
+    WebFrontEnd(Machine& machine, DisplayFrame& display);
+    ~WebFrontEnd() override;
+    WebFrontEnd(const WebFrontEnd&) = delete;
+    WebFrontEnd& operator=(const WebFrontEnd&) = delete;
+
+    void frame(Time now) override;
+    // The whole picture as it is when the program ended, and the last of the sound.
+    std::string finish() override;
+    void write(std::span<const std::int16_t> samples) override;
+
+  private:
+    void wait_until_due(Time now);
+    void take_keys();
+    void present();
+    void send_sound();
+
+    Machine& machine_;
+    DisplayFrame& display_;
+    PagePacer pacer_;
+    PageKeys keys_;
+    std::vector<std::int16_t> sound_;
+};
+
+}  // namespace pc::host::web

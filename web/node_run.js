@@ -1,0 +1,37 @@
+// Runs a program of the web build under node, headless, as the native headless front end
+// runs it: node web/node_run.js WEB_DIR PROGRAM --headless [options...]
+// The program's directory is WEB_DIR/data (mounted at /data), and the current directory is
+// the host's, so relative paths of --log or --audio-out land where they would natively.
+// Exits with the program's status.
+"use strict";
+const fs = require("fs");
+const path = require("path");
+
+async function main() {
+    const [webDir, program, ...args] = process.argv.slice(2);
+    if (!webDir || !program) {
+        console.error("usage: node web/node_run.js WEB_DIR PROGRAM --headless [options...]");
+        process.exit(2);
+    }
+    const dir = path.resolve(webDir);
+    const create = require(path.join(dir, program + ".js"));
+    const module = await create({
+        thisProgram: "/data/" + program,
+        // Read here: the loader of this Emscripten would try fetch(), which node's own
+        // fetch cannot do for a file.
+        wasmBinary: fs.readFileSync(path.join(dir, program + ".wasm")),
+        preRun: [(m) => {
+            m.FS.mkdir("/data");
+            m.FS.mount(m.FS.filesystems.NODEFS, { root: path.join(dir, "data") }, "/data");
+            m.FS.mkdir("/cwd");
+            m.FS.mount(m.FS.filesystems.NODEFS, { root: process.cwd() }, "/cwd");
+            m.FS.chdir("/cwd");
+        }],
+    });
+    process.exitCode = module.callMain(args);
+}
+
+main().catch((e) => {
+    console.error(e);
+    process.exit(70);
+});
