@@ -3,7 +3,8 @@
 
 PC_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
              libadplug-dev libsoxr-dev libgtest-dev libgmock-dev libbenchmark-dev
-             fonts-dejavu-core fonts-dejavu-extra fonts-sil-andika fonts-terminus-otb)
+             fonts-dejavu-core fonts-dejavu-extra fonts-sil-andika fonts-terminus-otb
+             desktop-file-utils appstream lintian man-db groff-base dpkg-dev file)
 # The web build and its tests (scripts/web_build.sh, tests/web/): Emscripten with the
 # JS optimiser's parser, dpkg-source for the libraries' Debian sources, the browser.
 PC_WEB_PACKAGES=(emscripten node-acorn dpkg-dev chromium)
