@@ -24,11 +24,7 @@ if [ -x "$run_dir/hurdles" ]; then
     shot hurdles "wait:8000 Space wait:2000 Enter" 60000:hurdles-round 131500:hurdles-reward
 fi
 if [ -x "$run_dir/crates" ]; then
-    shot crates "wait:52000 Space wait:3000 Right wait:300 Down" \
-        50000:crates-title 57000:crates-options
-    shot crates "wait:4000 Space wait:3000 Enter" 185000:crates-game
-fi
-if [ -x "$run_dir/crates" ]; then
+    shot crates "wait:52000 Space" 50000:crates-title
     shot crates "wait:20000 Space" 9000:crates-intro
     shot crates "wait:4000 Space wait:1500 Right wait:300 Down wait:300 Right" \
         6800:crates-options
