@@ -1,7 +1,6 @@
 #include "host/option_help.h"
 
 #include <algorithm>
-#include <array>
 
 namespace pc::host {
 
@@ -9,7 +8,7 @@ namespace {
 
 using G = OptionGroup;
 
-constexpr std::array<OptionHelp, 21> kOptions = {{
+constexpr OptionHelp kOptions[] = {
     {"--fullscreen", "", G::kFrontEnd, "full screen on its display (the default)",
      "The picture is scaled by the largest whole number that fits, letterboxed in the border "
      "colour; Alt+Enter switches to a window and back.",
@@ -107,9 +106,9 @@ constexpr std::array<OptionHelp, 21> kOptions = {{
 
     {"--help", "", G::kHelp, "print these options and the exit statuses, and exit", "",
      "wypisuje te opcje i kody wyjścia i kończy program", ""},
-}};
+};
 
-constexpr std::array<ExitStatusHelp, 7> kStatuses = {{
+constexpr ExitStatusHelp kStatuses[] = {
     {kOwnStatus, "the program ended by itself: the low byte of its own status (0 for the games)",
      "program zakończył się sam: młodszy bajt jego własnego kodu (gry dają 0)"},
     {0, "the window was closed, or the process was asked to stop (SIGINT, SIGTERM)",
@@ -125,7 +124,7 @@ constexpr std::array<ExitStatusHelp, 7> kStatuses = {{
     {70, "the emulated PC stopped on an internal error",
      "emulowany pecet zatrzymał się na błędzie wewnętrznym"},
     {124, "`--max-ms` reached", "minął czas `--max-ms`"},
-}};
+};
 
 constexpr std::size_t kWidth = 79;
 
