@@ -25,6 +25,10 @@
         state: "loading",  // loading, running, ended
         status: null,
         message: "",
+        log: null,
+        virtualMs: 0,  // the emulated PC's time at its latest frame
+        // Powers the emulated PC off, as closing a window does (the tests end runs so).
+        powerOff: () => keys.push({ kind: 3 }),
         presents: 0,
         rowsPresented: 0,
         frameTimes: [],  // time stamps of the browser's frames (the last few thousand)
@@ -32,8 +36,10 @@
     });
 
     // --- options from the URL -------------------------------------------------------------
-    const kValueOptions = ["seed", "keys", "max-ms", "sb", "sb-port", "sb-irq", "lpt1", "lpt2",
-                           "volume"];
+    const kValueOptions = ["seed", "keys", "max-ms", "checkpoints", "sb", "sb-port", "sb-irq",
+                           "lpt1", "lpt2", "volume"];
+    // ?log=1: the event log, read back into pcPage.log when the program has ended.
+    const kLogFile = "/events.log";
     const kFlagOptions = ["autoplay", "mute", "strict"];
     function programArguments(params) {
         const args = [];
@@ -42,6 +48,7 @@
         for (const name of kFlagOptions)
             if (params.has(name) && !["0", "false", "no"].includes(params.get(name)))
                 args.push("--" + name);
+        if (params.has("log")) args.push("--log", kLogFile);
         return args;
     }
     const params = new URLSearchParams(location.search);
@@ -56,7 +63,7 @@
     }
 
     // --- picture ----------------------------------------------------------------------------
-    let border = -1;
+    let border = -1;  // the overscan colour shown (as pcPage.border)
     function present(heap, pixels, firstRow, rows, overscan) {
         if (rows > 0) {
             const bytes = new Uint8ClampedArray(heap.buffer, pixels + firstRow * kWidth * 4,
@@ -66,7 +73,7 @@
         }
         page.presents++;
         if (overscan !== border) {
-            border = overscan;
+            border = page.border = overscan;
             const r = overscan & 0xff, g = (overscan >>> 8) & 0xff, b = (overscan >>> 16) & 0xff;
             document.documentElement.style.setProperty("--overscan", `rgb(${r}, ${g}, ${b})`);
         }
@@ -248,13 +255,23 @@
 
     // --- the program ------------------------------------------------------------------------
     const pcHost = {
-        frameTime: () => (lastFrame === null ? performance.now() : lastFrame),
+        frameTime(virtualMs) {
+            page.virtualMs = virtualMs;
+            return lastFrame === null ? performance.now() : lastFrame;
+        },
         nextFrame: () => new Promise((resolve) => { frameWaiter = resolve; }),
         nextKey,
         present,
         sound,
         soundQueuedMs,
         ended(status, text) {
+            if (args.includes(kLogFile)) {
+                try {
+                    page.log = module.FS.readFile(kLogFile, { encoding: "utf8" });
+                } catch (e) {
+                    page.log = "";
+                }
+            }
             page.state = "ended";
             page.status = status;
             document.body.dataset.state = "ended";
@@ -292,13 +309,14 @@
         return files;
     }
 
+    let module = null;
     async function start() {
         const files = await fetchData();
         if (!files) {
             page.state = "ended";
             return;
         }
-        const module = await create({
+        module = await create({
             pcHost,
             thisProgram: "/data/" + program,
             print: (text) => console.log(text),

@@ -16,9 +16,10 @@ const kTypes = {
     ".png": "image/png",
 };
 
-// Serves the files under `root`. `filter(urlPath)` may answer a request itself: it
-// returns an HTTP status to send instead of the file (the tests make files fail), or 0.
-function serve(root, port = 0, filter = () => 0) {
+// Serves the files under `root`. `route(urlPath)` may change a request (the tests make
+// files fail): it returns another path to serve, an HTTP status to answer with instead of
+// a file, or nothing for the file asked for.
+function serve(root, port = 0, route = () => undefined) {
     const base = path.resolve(root);
     const server = http.createServer((request, response) => {
         let urlPath;
@@ -28,13 +29,14 @@ function serve(root, port = 0, filter = () => 0) {
             response.writeHead(400).end();
             return;
         }
-        if (urlPath.endsWith("/")) urlPath += "index.html";
-        const file = path.join(base, urlPath);
-        const forced = filter(urlPath);
-        if (forced) {
-            response.writeHead(forced, { "Content-Type": "text/plain" }).end(String(forced));
+        const routed = route(urlPath);
+        if (typeof routed === "number") {
+            response.writeHead(routed, { "Content-Type": "text/plain" }).end(String(routed));
             return;
         }
+        if (typeof routed === "string") urlPath = routed;
+        if (urlPath.endsWith("/")) urlPath += "index.html";
+        const file = path.join(base, urlPath);
         if (!file.startsWith(base + path.sep) || request.method !== "GET") {
             response.writeHead(request.method === "GET" ? 403 : 405).end();
             return;

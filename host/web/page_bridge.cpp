@@ -7,8 +7,8 @@ EM_JS(int, pc_in_page, (), {
     return Module.pcHost ? 1 : 0;
 });
 
-EM_JS(double, pc_page_frame_time, (), {
-    return Module.pcHost.frameTime();
+EM_JS(double, pc_page_frame_time, (double virtual_ms), {
+    return Module.pcHost.frameTime(virtual_ms);
 });
 
 EM_ASYNC_JS(void, pc_page_wait_for_frame, (), {
@@ -45,8 +45,8 @@ bool in_page() {
     return pc_in_page() != 0;
 }
 
-double page_frame_time() {
-    return pc_page_frame_time();
+double page_frame_time(double virtual_ms) {
+    return pc_page_frame_time(virtual_ms);
 }
 
 void page_wait_for_frame() {

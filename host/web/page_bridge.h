@@ -11,15 +11,17 @@ namespace pc::host::web {
 // True when the module runs in a page that gave it its `pcHost` (not under node).
 bool in_page();
 
-// The time stamp of the browser's latest frame (requestAnimationFrame), in milliseconds.
-double page_frame_time();
+// The time stamp of the browser's latest frame (requestAnimationFrame), in milliseconds;
+// the page learns the virtual time (milliseconds) of the emulated frame that asks.
+double page_frame_time(double virtual_ms);
 // Hands control back to the browser until its next frame has begun. The only call that
 // returns to the browser in the middle of the program (Asyncify unwinds the stack to the
 // page and rewinds it when the browser's frame comes).
 void page_wait_for_frame();
 
 // The next key event that arrived: 1 a press, 0 a release (its KeyboardEvent code in
-// `code`), 2 every key must come up (the page lost the focus), -1 nothing is waiting.
+// `code`), 2 every key must come up (the page lost the focus), 3 the power goes off (the
+// page is closing), -1 nothing is waiting.
 int page_next_key(std::string& code);
 
 // Rows first_row .. first_row + rows - 1 of the 640x480 RGBA frame at `pixels` changed;

@@ -28,7 +28,7 @@ void WebFrontEnd::frame(Time now) {
 }
 
 void WebFrontEnd::wait_until_due(Time now) {
-    while (!pacer_.may_run(now, page_frame_time())) page_wait_for_frame();
+    while (!pacer_.may_run(now, page_frame_time(to_ms(now)))) page_wait_for_frame();
 }
 
 void WebFrontEnd::take_keys() {
@@ -38,6 +38,7 @@ void WebFrontEnd::take_keys() {
             keys_.release_all();
             continue;
         }
+        if (kind == 3) throw PowerOff{0};  // the page is closing, as a window closes
         const auto key = set1_key_from_dom_code(code);
         if (!key) continue;
         if (kind == 1)

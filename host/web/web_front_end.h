@@ -7,7 +7,8 @@
 // hands control back to the browser until the next one (page_wait_for_frame), so the page
 // never freezes and a hidden tab, which gets no frames, stops the game. Then it hands in
 // the keys that arrived, gives the page the frame's sound, and gives it the picture's
-// rows that changed, and nothing when nothing did.
+// rows that changed, and nothing when nothing did. When the page asks for the power to go
+// off, the machine stops there (PowerOff, status 0) as when a window is closed.
 #pragma once
 
 #include <cstdint>

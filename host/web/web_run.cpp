@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "host/checkpoints.h"
@@ -45,18 +44,15 @@ class FrameHooks : public HostHooks {
     void (*autoplay_)(Machine&, Time);
 };
 
-// Why options that parsed cannot run here, or "". A page has no files of its own to
-// write and is never headless; outside a page (node) there is only the headless run. No
-// build of the web writes pictures.
+// Why options that parsed cannot run here, or "". A page is never headless, and its only
+// file is the log, which it reads back when the program has ended; outside a page (node)
+// there is only the headless run. No build of the web writes pictures.
 std::string refused(const Options& o, const ProgramInfo& program, bool page) {
     if (o.autoplay && !program.autoplay_frame) return "--autoplay: this program has no demo player";
     if (!o.screenshots.empty()) return "--screenshot: the web build writes no pictures";
     if (!page) return o.headless ? "" : "outside a web page only --headless runs";
     if (o.headless) return "--headless: a web page shows the program";
-    for (const auto& [given, name] :
-         {std::pair{!o.log_path.empty(), "--log"}, std::pair{!o.audio_out.empty(), "--audio-out"},
-          std::pair{o.checkpoint_ms.has_value(), "--checkpoints"}})
-        if (given) return std::string(name) + ": a web page writes no files";
+    if (!o.audio_out.empty()) return "--audio-out: a web page writes no sound files";
     return {};
 }
 
