@@ -27,10 +27,11 @@ struct OptionHelp {
 };
 
 struct ExitStatusHelp {
-    std::string_view status;  // "124", or a phrase for the program's own status
+    int status;  // kOwnStatus: whatever the program itself ended with
     std::string_view english;
     std::string_view polish;
 };
+inline constexpr int kOwnStatus = -1;
 
 // Every option, in the order of the --help text.
 std::span<const OptionHelp> option_help();
@@ -41,6 +42,10 @@ std::span<const ExitStatusHelp> exit_status_help();
 // Polish one ("Obraz").
 std::string_view group_title(OptionGroup group);
 std::string_view group_title_polish(OptionGroup group);
+
+// The status column: "124"; "its own" / "własny" for kOwnStatus.
+std::string status_label(int status);
+std::string status_label_polish(int status);
 
 // "--scale N", "--sb none", "--window".
 std::string option_synopsis(const OptionHelp& option);

@@ -54,9 +54,7 @@ TEST(OptionHelp, TheExitStatusesDescribedAreTheOnesTheFrontEndGives) {
     for (const ExitStatusHelp& s : exit_status_help()) {
         EXPECT_FALSE(s.english.empty());
         EXPECT_FALSE(s.polish.empty());
-        int n = 0;
-        std::istringstream in{std::string(s.status)};
-        if (in >> n) described.insert(n);
+        if (s.status != kOwnStatus) described.insert(s.status);
     }
     const std::set<int> given = {0,           kExitHostError, kExitBadOptions,
                                  kExitStrict, kExitInternal,  kExitTimeLimit};
@@ -82,7 +80,7 @@ TEST(OptionHelp, HelpTextListsEveryOptionAndStatusInColumnsWithinTheWidth) {
     }
     for (const OptionHelp& o : option_help()) EXPECT_TRUE(starts.count(option_synopsis(o)));
     for (const ExitStatusHelp& s : exit_status_help())
-        EXPECT_NE(text.find("\n  " + std::string(s.status) + " "), std::string::npos) << s.status;
+        EXPECT_NE(text.find("\n  " + status_label(s.status) + " "), std::string::npos) << s.status;
     // Words joined by a no-break space stay on one line.
     EXPECT_NE(text.find("48 000 Hz"), std::string::npos);
     EXPECT_EQ(usage("hurdles"), text);
