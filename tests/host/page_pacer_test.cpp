@@ -66,7 +66,9 @@ TEST(PagePacer, ASlowBrowserGetsTwoFramesInEach) {
             now += kFrame;
             ++ran;
         }
-        if (f > 0) EXPECT_GE(ran, 1) << "browser frame " << f;
+        if (f > 0) {
+            EXPECT_GE(ran, 1) << "browser frame " << f;
+        }
         EXPECT_LE(ran, 3) << "browser frame " << f;
     }
     EXPECT_NEAR(static_cast<double>(now) / kMillisecond, 599 * 2 * kBrowserFrame, 17.0 + 8.0);
