@@ -36,8 +36,8 @@ bool EventWait::pending() {
 
 bool EventWait::wait_until(Clock::time_point deadline) {
     using namespace std::chrono;
-    for (;;) {
-        if (pending()) return true;
+    for (bool first = true;; first = false) {
+        if (!first && pending()) return true;
         const auto left = deadline - Clock::now();
         if (left <= Clock::duration::zero()) return false;
         if (x11_fd_ >= 0) {

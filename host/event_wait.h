@@ -19,7 +19,8 @@ class EventWait {
 
     // True when events wait to be read: in SDL's queue or on the display connection.
     bool pending();
-    // Sleeps until `deadline` or until events arrive; true when they did.
+    // Sleeps until `deadline` or until events arrive; true when they did. Call it after
+    // pending() said no (and nothing was read from the display since).
     bool wait_until(Clock::time_point deadline);
 
   private:

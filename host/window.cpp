@@ -28,7 +28,7 @@ namespace {
 constexpr int kMarginW = 32;
 constexpr int kMarginH = 96;
 constexpr int kMaxDefaultScale = 2;
-constexpr auto kWallSlice = std::chrono::milliseconds(1);
+constexpr auto kWallSlice = std::chrono::milliseconds(2);
 
 // Starts SDL's video. Without a display named in the environment, the libraries that SDL
 // tries on the way (Wayland's client library) print their own complaints on stderr; SDL's
@@ -129,22 +129,28 @@ std::string WindowFrontEnd::finish() {
     return {};
 }
 
-HostHooks::Pacing WindowFrontEnd::pace(Time now, Time next) {
+HostHooks::Pacing WindowFrontEnd::pace(Time /*now*/, Time next) {
     if (!sdl_) return {};  // the window has gone for a message box
     for (;;) {
-        read_events();
+        // After a wait that ran to its end nothing has come: the display connection was
+        // empty before it and stayed so, unless a frame was presented since.
+        if (!quiet_) read_events();
+        quiet_ = false;
         const auto wall = Pacer::Clock::now();
         if (keys_.waiting()) return {pacer_.virtual_time(wall), true};
         // A quick tap's release held back is input at its own time.
         const Time release = keys_.next_release();
         const Time stop = std::min(next, release);
         const auto due = pacer_.deadline(stop, wall);
+        auto woke = wall;
         if (due - wall > kWallSlice) {
             if (sdl_->events->wait_until(due)) continue;  // events came: read them
+            woke = due;
+            quiet_ = true;
         }
         if (release <= next) return {release, true};
-        // May run ahead of the wall clock by a slice before asking again.
-        return {std::max(next, std::min(pacer_.virtual_time(wall), now) + kSlice), false};
+        // Virtual time may run a slice ahead of the wall clock before asking again.
+        return {std::max(next, pacer_.virtual_time(woke) + kSlice), false};
     }
 }
 
@@ -160,6 +166,7 @@ void WindowFrontEnd::frame(Time now) {
     if (keys_.waiting() || keys_.next_release() <= now) keys_.deliver(now, machine_.keyboard());
     display_.update(machine_.vga());
     present();
+    quiet_ = false;
 }
 
 void WindowFrontEnd::read_events() {

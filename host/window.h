@@ -40,7 +40,7 @@ namespace pc::host {
 class WindowFrontEnd : public FrontEnd {
   public:
     // How far virtual time may run ahead of the wall clock.
-    static constexpr Time kSlice = 1 * kMillisecond;
+    static constexpr Time kSlice = 2 * kMillisecond;
 
     // Opens the window titled `title` (and the sound device unless muted; `program`
     // names the program in messages). Throws HostError when there is no display to open
@@ -72,6 +72,7 @@ class WindowFrontEnd : public FrontEnd {
     std::optional<std::int64_t> max_ms_;
     bool fullscreen_;
     bool needs_repaint_ = true;   // the window was uncovered, resized or shown
+    bool quiet_ = false;          // the last wait ran to its end; nothing touched X since
     std::vector<int> swallowed_;  // host keys whose release is not passed on
 };
 
