@@ -5,6 +5,9 @@ PC_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libpng
              libadplug-dev libsoxr-dev libgtest-dev libgmock-dev libbenchmark-dev
              fonts-dejavu-core fonts-dejavu-extra fonts-sil-andika fonts-terminus-otb
              desktop-file-utils appstream lintian man-db groff-base dpkg-dev file)
+# The window's scenario tests and benchmarks (tests/scenario, bench/window_*.sh): a
+# virtual X server, a small window manager, real X key events.
+PC_PACKAGES+=(xvfb evilwm xdotool libx11-dev libxtst-dev)
 # The web build and its tests (scripts/web_build.sh, tests/web/): Emscripten with the
 # JS optimiser's parser, dpkg-source for the libraries' Debian sources, the browser.
 PC_WEB_PACKAGES=(emscripten node-acorn dpkg-dev chromium)
@@ -19,7 +22,7 @@ install_missing_packages() {
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if [ ${#missing[@]} -eq 0 ]; then
-        say "All needed Debian packages are installed"
+        [ -n "${PC_QUIET:-}" ] || say "All needed Debian packages are installed"
         return
     fi
     say "Installing Debian packages: ${missing[*]}"
