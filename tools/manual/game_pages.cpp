@@ -70,13 +70,16 @@ std::vector<GamePage> make_pages() {
           {"ends the game and returns to the questions; on the questions, ends the program",
            "kończy grę i wraca do pytań; przy pytaniach kończy program"}}},
         {{"The data files lie in the program's own directory, /usr/lib/shooter/ in the Debian "
-          "package (PREFIX/lib/shooter/ after cmake --install), and are only looked for there. "
-          "When a file is missing or unusable the program stops before it starts, naming the "
-          "file and the place it looked in.",
+          "package (PREFIX/lib/shooter/ after cmake --install), and are read from there; only "
+          "the fonts and the emblem of the title screen (font24.2kf, znaczek.bin, e14x8.fon) "
+          "are taken from the current directory first, as the DOS program did. When a file is "
+          "missing or unusable the program stops before it starts, naming the file and the "
+          "places it looked in.",
           "Pliki danych leżą w katalogu programu: /usr/lib/shooter/ w pakiecie Debiana "
-          "(PREFIX/lib/shooter/ po cmake --install) i tylko tam są szukane. Gdy pliku brak albo "
-          "jest uszkodzony, program nie rusza i podaje nazwę pliku oraz miejsce, w którym go "
-          "szukał."},
+          "(PREFIX/lib/shooter/ po cmake --install) i stamtąd są czytane; tylko kroje pisma "
+          "i znaczek ekranu tytułowego (font24.2kf, znaczek.bin, e14x8.fon) program bierze "
+          "najpierw z bieżącego katalogu, jak program DOS. Gdy pliku brak albo jest uszkodzony, "
+          "program nie rusza i podaje nazwę pliku oraz miejsca, w których go szukał."},
          {"The second byte of konfig.rj in that directory chooses the sound: b the Sound "
           "Blaster (the default), g the PC speaker, 1 or 2 a converter on the first or second "
           "parallel port, c no sound.",
