@@ -7,7 +7,7 @@ PC_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libpng
              desktop-file-utils appstream lintian man-db groff-base dpkg-dev file)
 # The window's scenario tests and benchmarks (tests/scenario, bench/window_*.sh): a
 # virtual X server, a small window manager, real X key events.
-PC_PACKAGES+=(xvfb evilwm xdotool libx11-dev libxtst-dev)
+PC_PACKAGES+=(xvfb evilwm xdotool x11-utils libx11-dev libxtst-dev)
 # The web build and its tests (scripts/web_build.sh, tests/web/): Emscripten with the
 # JS optimiser's parser, dpkg-source for the libraries' Debian sources, the browser.
 PC_WEB_PACKAGES=(emscripten node-acorn dpkg-dev chromium)
