@@ -1,0 +1,70 @@
+# Every test of the build tree has a time limit of its own, and none longer than
+# PC_LONGEST_TIMEOUT seconds, so that a test that hangs fails the run within minutes.
+#
+#   cmake -DBUILD_DIR=<build tree> -DCTEST=<ctest> -DPC_LONGEST_TIMEOUT=<s> -P check_timeouts.cmake
+#
+# ctest's JSON listing is read line by line (it writes one member a line, indented by
+# depth): a test's "name" at the depth of its object's members, a property's "name" and
+# "value" deeper. string(JSON) would parse the whole listing again for every member read.
+set(listing_file ${BUILD_DIR}/test-listing.json)
+execute_process(COMMAND ${CTEST} --test-dir ${BUILD_DIR} --show-only=json-v1
+                OUTPUT_FILE ${listing_file} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ctest could not list the tests of ${BUILD_DIR}")
+endif()
+file(READ ${listing_file} text)
+file(REMOVE ${listing_file})
+# Brackets and semicolons mean something to CMake's lists: out of the way before splitting.
+string(REPLACE "[" "(" text "${text}")
+string(REPLACE "]" ")" text "${text}")
+string(REPLACE ";" "," text "${text}")
+string(REPLACE "\n" ";" lines "${text}")
+
+set(in_tests OFF)
+set(name "")
+set(timeout "")
+set(count 0)
+set(problems)
+set(property "")
+macro(end_of_test)
+  if(NOT name STREQUAL "" AND NOT name MATCHES "_NOT_BUILT$")
+    math(EXPR count "${count} + 1")
+    if(timeout STREQUAL "")
+      list(APPEND problems "${name}: no TIMEOUT")
+    elseif(timeout LESS_EQUAL 0)
+      list(APPEND problems "${name}: TIMEOUT ${timeout}")
+    elseif(timeout GREATER PC_LONGEST_TIMEOUT)
+      list(APPEND problems "${name}: TIMEOUT ${timeout} s, longer than ${PC_LONGEST_TIMEOUT} s")
+    endif()
+  endif()
+  set(name "")
+  set(timeout "")
+endmacro()
+foreach(line IN LISTS lines)
+  if(line MATCHES "^  \"tests\" :")
+    set(in_tests ON)
+  elseif(NOT in_tests)
+    continue()
+  elseif(line MATCHES "^  \"")
+    break()  # the next member of the listing
+  elseif(line MATCHES "^    {")
+    end_of_test()
+  elseif(line MATCHES "^      \"name\" : \"(.*)\",?$")
+    set(name "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^ +\"name\" : \"(.*)\",?$")
+    set(property "${CMAKE_MATCH_1}")
+  elseif(property STREQUAL "TIMEOUT" AND line MATCHES "^ +\"value\" : ([0-9.eE+-]+),?$")
+    set(timeout "${CMAKE_MATCH_1}")
+    set(property "")
+  endif()
+endforeach()
+end_of_test()
+
+if(count EQUAL 0)
+  message(FATAL_ERROR "no test found in the listing of ${BUILD_DIR}")
+endif()
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "tests without a usable time limit:\n  ${text}")
+endif()
+message(STATUS "each of the ${count} tests has a time limit")
