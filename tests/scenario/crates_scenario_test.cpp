@@ -33,29 +33,35 @@ constexpr const char* kTempoKeys[] = {"", "Down Right Up ", "Down Left Up "};
 constexpr const char* kPassesKeys[] = {"", "Up Left Down "};  // 1, 3
 constexpr int kSlots[] = {6, 6, 6, 6, 6, 4};
 
-TEST_F(CratesScenario, CompleteRoundsOfEveryKindAtEveryTempoWithOneAndThreePasses) {
-    for (int kind = 0; kind < 6; ++kind)
-        for (int tempo = 0; tempo < 3; ++tempo) {
-            const int passes = (kind + tempo) % 2;  // each kind and tempo with 1 and 3
-            SCOPED_TRACE("kind " + std::to_string(kind) + ", tempo " + std::to_string(tempo) +
-                         (passes ? ", 3 passes" : ", 1 pass"));
-            const std::string options =
-                std::string(kKindKeys[kind]) + kTempoKeys[tempo] + kPassesKeys[passes] + "Enter";
-            // Long enough for a round at the slowest tempo with every crate on its way.
-            const int play_ms = tempo == 0 ? 600000 : tempo == 1 ? 360000 : 240000;
-            ASSERT_EQ(run(game(options, play_ms, "--log " + in_scratch("game.log"))), 0)
-                << stderr_text();
-            const auto lines = log("game.log");
-            expect_clean_end(lines);
-            // The layout, the clearing after a completed round and the next layout.
-            EXPECT_GE(count(lines, kBeep), 3 * kSlots[kind]);
-            EXPECT_EQ(count(lines, kBeep) % kSlots[kind], 0) << "every walk passes every board";
-            EXPECT_EQ(count(lines, "vector 09 set"), count(lines, "vector 09 restored"));
-            EXPECT_EQ(count(lines, "vector 08 set"), count(lines, "vector 08 restored"));
-            // The timer runs at 1 193 182 / 117 Hz in every animation and is set back.
-            EXPECT_GE(count(lines, "pit0 divisor 117"), 4);
-        }
+// One game kind a test, so that the kinds run side by side: each at every tempo, with one
+// and with three passes.
+class CratesKindScenario : public CratesScenario, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CratesKindScenario, CompleteRoundsAtEveryTempoWithOneAndThreePasses) {
+    const int kind = GetParam();
+    for (int tempo = 0; tempo < 3; ++tempo) {
+        const int passes = (kind + tempo) % 2;  // each kind and tempo with 1 and 3
+        SCOPED_TRACE("kind " + std::to_string(kind) + ", tempo " + std::to_string(tempo) +
+                     (passes ? ", 3 passes" : ", 1 pass"));
+        const std::string options =
+            std::string(kKindKeys[kind]) + kTempoKeys[tempo] + kPassesKeys[passes] + "Enter";
+        // Long enough for a round at the slowest tempo with every crate on its way.
+        const int play_ms = tempo == 0 ? 600000 : tempo == 1 ? 360000 : 240000;
+        ASSERT_EQ(run(game(options, play_ms, "--log " + in_scratch("game.log"))), 0)
+            << stderr_text();
+        const auto lines = log("game.log");
+        expect_clean_end(lines);
+        // The layout, the clearing after a completed round and the next layout.
+        EXPECT_GE(count(lines, kBeep), 3 * kSlots[kind]);
+        EXPECT_EQ(count(lines, kBeep) % kSlots[kind], 0) << "every walk passes every board";
+        EXPECT_EQ(count(lines, "vector 09 set"), count(lines, "vector 09 restored"));
+        EXPECT_EQ(count(lines, "vector 08 set"), count(lines, "vector 08 restored"));
+        // The timer runs at 1 193 182 / 117 Hz in every animation and is set back.
+        EXPECT_GE(count(lines, "pit0 divisor 117"), 4);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, CratesKindScenario, ::testing::Range(0, 6));
 
 TEST_F(CratesScenario, EscEndsTheIntroOnlyThenTheOptionScreenThenTheFarewell) {
     ASSERT_EQ(run("--headless --seed 3 --strict --log " + in_scratch("esc.log") +
