@@ -28,6 +28,7 @@
 #include "platform/pc.h"
 #include "platform/pc_speaker.h"
 #include "platform/vga.h"
+#include "support/frame_calls.h"
 #include "support/machine_fixture.h"
 
 namespace crates::testing {
@@ -49,10 +50,7 @@ inline constexpr std::uint8_t kPanel = 14;
 inline constexpr std::uint8_t kBoardEdge = 6;
 inline constexpr std::uint8_t kCrateFrame = 8;
 
-// The tone the speaker gives for a request of f Hz (the timer divides its clock).
-inline int heard_hz(unsigned f) {
-    return static_cast<int>(std::lround(1193182.0 / (1193182 / f)));
-}
+using pc::testing::heard_hz;
 
 // Row r of figure k in our files: never empty, different for every figure.
 inline std::uint32_t figure_row(int k, int r) {
@@ -60,15 +58,7 @@ inline std::uint32_t figure_row(int k, int r) {
     return v | 0x00100800u;
 }
 
-class FrameCalls : public pc::HostHooks {
-  public:
-    std::function<void(pc::Time)> each_frame;
-    long frames = 0;
-    void frame(pc::Time when) override {
-        ++frames;
-        if (each_frame) each_frame(when);
-    }
-};
+using pc::testing::FrameCalls;
 
 class CratesTest : public pc::testing::MachineTest {
   protected:

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/png_reader.h"
+#include "tests/support/frame_calls.h"
 
 namespace scenario {
 
@@ -71,12 +72,7 @@ inline bool contains(const std::vector<LogLine>& log, const std::string& words) 
     return false;
 }
 
-// The tone the speaker really gives for `hz`: the timer's input clock divided by the
-// whole divisor that the run-time library programs (the event log shows this).
-inline std::string speaker_on(int hz) {
-    const int divisor = 1193182 / hz;
-    return "speaker on " + std::to_string((1193182 + divisor / 2) / divisor);
-}
+using pc::testing::speaker_on;
 
 class ProgramScenario : public ::testing::Test {
   protected:

@@ -19,6 +19,7 @@
 #include "hurdles/sample_set.h"
 #include "platform/keyboard_controller.h"
 #include "platform/pc.h"
+#include "support/frame_calls.h"
 #include "support/machine_fixture.h"
 
 namespace hurdles::testing {
@@ -33,22 +34,8 @@ inline constexpr std::uint8_t kScanLeft = 0x4B;
 inline constexpr std::uint8_t kScanRight = 0x4D;
 inline constexpr std::uint8_t kScanDown = 0x50;
 
-// The tone the speaker really gives for `hz`: the timer's input clock divided by the
-// whole divisor that the run-time library programs (the event log shows this).
-inline std::string speaker_on(int hz) {
-    const int divisor = 1193182 / hz;
-    return "speaker on " + std::to_string((1193182 + divisor / 2) / divisor);
-}
-
-class FrameCalls : public pc::HostHooks {
-  public:
-    std::function<void(pc::Time)> each_frame;
-    long frames = 0;
-    void frame(pc::Time when) override {
-        ++frames;
-        if (each_frame) each_frame(when);
-    }
-};
+using pc::testing::FrameCalls;
+using pc::testing::speaker_on;
 
 class HurdlesTest : public pc::testing::MachineTest {
   protected:
