@@ -21,7 +21,8 @@ void read_whole(const char* name, std::span<std::uint8_t> into, const std::strin
                 pc::DataProblems& problems) {
     const int handle = open_data_file(name);
     if (handle < 0) {
-        problems.add(name, "missing; expected " + expected, data_file_places());
+        problems.add(name, pc::why_not_opened(pc::dos_error()) + "; expected " + expected,
+                     data_file_places());
         return;
     }
     const std::int32_t length = pc::dos_length(handle);

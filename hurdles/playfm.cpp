@@ -236,7 +236,8 @@ int fm_init() {
     const int handle = open_data_file(kInstrumentFile);
     if (handle < 0) {
         player.fm = 0;
-        stop_on(kInstrumentFile, "the instrument bank (48 records of 16 bytes) is missing");
+        stop_on(kInstrumentFile, "the instrument bank (48 records of 16 bytes) is " +
+                                     pc::why_not_opened(pc::dos_error()));
     }
     melodia = pc::farmalloc(kStoreBytes);
     const int count = pc::dos_read(handle, instrumenty);
@@ -275,7 +276,9 @@ void init_playing(const char* name) {
     if (!player.fm) return;
     player.playing = 0;
     const int handle = open_data_file(name);
-    if (handle < 0) stop_on(name, "the tune (13-byte records ending with an E line) is missing");
+    if (handle < 0)
+        stop_on(name, "the tune (13-byte records ending with an E line) is " +
+                          pc::why_not_opened(pc::dos_error()));
 
     std::array<bool, kBarCount> marked{};
     std::array<int, kBarCount> first_jump{};  // line of the first S event to each bar

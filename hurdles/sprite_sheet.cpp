@@ -7,6 +7,7 @@
 #include "common/draw.h"
 #include "common/write_modes.h"
 #include "hurdles/screen.h"
+#include "platform/data_file_error.h"
 #include "platform/pc.h"
 
 namespace hurdles {
@@ -38,7 +39,8 @@ std::string expected_size(const PictureFile& f) {
 int open_picture(const PictureFile& f, pc::DataProblems& problems) {
     const int handle = open_data_file(f.name);
     if (handle < 0) {
-        problems.add(f.name, "missing; expected " + expected_size(f), data_file_places());
+        problems.add(f.name, pc::why_not_opened(pc::dos_error()) + "; expected " + expected_size(f),
+                     data_file_places());
         return -1;
     }
     const std::int32_t length = pc::dos_length(handle);
