@@ -171,7 +171,15 @@ void Machine::enable() {
 }
 
 void Machine::spend(Time dt) {
-    run_until(now() + dt);
+    const Time target = now() + dt;
+    // Most port accesses fall between events with no interrupt to take and no host to
+    // ask: time just moves on, as run_until would move it.
+    if (target < scheduler_.next_event() && !(if_ && pic_.interrupt_pending()) &&
+        (!host_ || target <= paced_until_)) {
+        scheduler_.set_now(target);
+        return;
+    }
+    run_until(target);
 }
 
 void Machine::idle() {

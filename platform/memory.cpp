@@ -24,6 +24,10 @@ void Memory::write8(std::uint32_t linear, std::uint8_t value) {
 }
 
 std::uint16_t Memory::read16(std::uint32_t linear) {
+    linear &= kSize - 1;
+    if (linear + 1 < kVideoBase) {  // both bytes in conventional memory
+        return static_cast<std::uint16_t>(ram_[linear] | (ram_[linear + 1] << 8));
+    }
     return static_cast<std::uint16_t>(read8(linear) | (read8(linear + 1) << 8));
 }
 

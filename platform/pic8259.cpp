@@ -1,11 +1,11 @@
 #include "platform/pic8259.h"
 
+#include <bit>
+
 namespace pc {
 
 int Pic8259Pair::highest(std::uint8_t bits) {
-    for (int i = 0; i < 8; ++i)
-        if (bits & (1u << i)) return i;
-    return -1;
+    return bits == 0 ? -1 : std::countr_zero(bits);
 }
 
 void Pic8259Pair::request(int line) {

@@ -44,6 +44,7 @@ class Scheduler {
     void recompute_next();
 
     std::array<Slot, kMaxSlots> slots_{};
+    std::uint32_t pending_ = 0;  // bit n: slot n holds an event
     int count_ = 0;
     Time now_ = 0;
     Time next_ = kNever;

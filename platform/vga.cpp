@@ -187,10 +187,10 @@ std::uint8_t Vga::pixel(int x, int y) const {
 
 std::uint8_t Vga::input_status_1() {
     attribute_.reset_flip_flop();
-    const Time t = scheduler_.now();
+    const VgaTiming::Position beam = VgaTiming::position(scheduler_.now());
     std::uint8_t status = 0;
-    if (VgaTiming::in_blanking(t)) status |= 0x01;
-    if (VgaTiming::in_vertical_retrace(t)) status |= 0x08;
+    if (VgaTiming::in_blanking(beam)) status |= 0x01;
+    if (VgaTiming::in_vertical_retrace(beam)) status |= 0x08;
     return status;
 }
 

@@ -62,6 +62,60 @@ TEST(Scheduler, CancelAndReschedule) {
     EXPECT_EQ(r.runs[0].second, 3);
 }
 
+TEST(Scheduler, EarliestEventStaysRightThroughAnyMixOfMovesAndCancels) {
+    // Events pile up on few times so that ties are common; every event that runs must be
+    // the earliest pending one, the lowest slot among equals, as a plain scan finds it.
+    constexpr int kSlots = 12;
+    struct Source {
+        std::vector<int>* ran;
+        int id;
+    };
+    Scheduler s;
+    std::vector<int> ran;
+    std::vector<Source> sources;
+    for (int i = 0; i < kSlots; ++i) sources.push_back(Source{&ran, i});
+    for (Source& src : sources) {
+        s.add_slot(
+            [](void* ctx, Time) {
+                auto* me = static_cast<Source*>(ctx);
+                me->ran->push_back(me->id);
+            },
+            &src);
+    }
+    std::vector<Time> expected(kSlots, kNever);
+    std::uint32_t x = 99;
+    auto next = [&x](std::uint32_t n) {
+        x = x * 1664525u + 1013904223u;
+        return (x >> 8) % n;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const int slot = static_cast<int>(next(kSlots));
+        const std::uint32_t op = next(10);
+        if (op < 6) {
+            const Time t = s.now() + static_cast<Time>(next(6)) * 10;
+            s.schedule(slot, t);
+            expected[slot] = t;
+        } else if (op < 7) {
+            s.cancel(slot);
+            expected[slot] = kNever;
+        } else {
+            int want = -1;
+            for (int k = 0; k < kSlots; ++k)
+                if (expected[k] != kNever && (want < 0 || expected[k] < expected[want])) want = k;
+            ASSERT_EQ(s.next_event(), want < 0 ? kNever : expected[want]) << step;
+            const Time limit = s.now() + 20;
+            const bool due = want >= 0 && expected[want] <= limit;
+            ASSERT_EQ(s.run_next(limit), due) << step;
+            if (due) {
+                ASSERT_EQ(ran.back(), want) << step;
+                EXPECT_EQ(s.now(), expected[want]);
+                expected[want] = kNever;
+            }
+        }
+        for (int k = 0; k < kSlots; ++k) ASSERT_EQ(s.pending(k), expected[k] != kNever) << step;
+    }
+}
+
 TEST(Time, CycleConversionsDoNotDrift) {
     // One million timer periods of divisor 116 land on the exact picosecond.
     const Time t = cycles_to_time(116LL * 1'000'000, kPitHz);
