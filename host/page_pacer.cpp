@@ -24,9 +24,9 @@ bool PagePacer::may_run(Time now, double page_ms) {
     return true;
 }
 
-void PagePacer::audio_queued(double ms) {
+void PagePacer::audio_queued(double ms, double wanted_ms) {
     if (!started_) return;
-    origin_page_ms_ += std::clamp((ms - kAudioTargetMs) * kAudioGain, -kMaxStepMs, kMaxStepMs);
+    origin_page_ms_ += std::clamp((ms - wanted_ms) * kAudioGain, -kMaxStepMs, kMaxStepMs);
 }
 
 }  // namespace pc::host

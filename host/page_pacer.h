@@ -26,9 +26,9 @@ class PagePacer {
     static constexpr double kLeadMs = 8.0;
     static constexpr double kSecondFrameMs = 4.0;
     static constexpr double kMaxLagMs = 250.0;
-    // Sound queued right after a frame's sound: it must outlast the browser's frame
-    // (16.7 ms) and the page's lateness in delivering it.
-    static constexpr double kAudioTargetMs = 30.0;
+    // Sound queued right after a frame's sound, unless the page wants more: it must
+    // outlast the browser's frame (16.7 ms) and the page's lateness in delivering it.
+    static constexpr double kAudioTargetMs = 24.0;
     static constexpr double kAudioGain = 0.02;  // of the queue's error, per frame
     static constexpr double kMaxStepMs = 0.5;
 
@@ -37,8 +37,8 @@ class PagePacer {
     // The first call starts the clock.
     bool may_run(Time now, double page_ms);
     // How much sound is queued for the card (milliseconds), right after the frame's sound
-    // was queued.
-    void audio_queued(double ms);
+    // was queued, and how much should be.
+    void audio_queued(double ms, double wanted_ms = kAudioTargetMs);
 
     // The page time at which virtual time `now` is due.
     double due(Time now) const;

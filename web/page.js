@@ -32,7 +32,12 @@
         presents: 0,
         rowsPresented: 0,
         frameTimes: [],  // time stamps of the browser's frames (the last few thousand)
-        sound: { state: "off", worklet: false, queuedMs: -1, stats: null },
+        keyWaits: [],    // milliseconds from each key's event to the frame that took it
+        sound: {
+            state: "off", worklet: false, queuedMs: -1, stats: null,
+            // The output's clock against the page's: [seconds of sound played, page ms].
+            clock: () => (audio ? [audio.currentTime, performance.now()] : null),
+        },
     });
 
     // --- options from the URL -------------------------------------------------------------
@@ -136,7 +141,7 @@
             const altGr = kind === 1 && code === "AltRight" &&
                           Math.abs(timeStamp - heldCtrl.timeStamp) < 2;
             if (altGr) droppedCtrl = true;
-            else keys.push({ kind: 1, code: "ControlLeft" });
+            else keys.push({ kind: 1, code: "ControlLeft", timeStamp: heldCtrl.timeStamp });
             heldCtrl = null;
         }
         if (kind === 1 && code === "ControlLeft") {
@@ -147,14 +152,20 @@
             droppedCtrl = false;
             return;
         }
-        keys.push({ kind, code });
+        keys.push({ kind, code, timeStamp });
     }
     function nextKey() {
         if (!keys.length && heldCtrl && performance.now() - heldCtrl.timeStamp > 2) {
-            keys.push({ kind: 1, code: "ControlLeft" });
+            keys.push({ kind: 1, code: "ControlLeft", timeStamp: heldCtrl.timeStamp });
             heldCtrl = null;
         }
-        return keys.shift() || null;
+        const key = keys.shift() || null;
+        // How long the key waited for the frame that hands it in (bench/web_page.js).
+        if (key && key.timeStamp !== undefined) {
+            page.keyWaits.push(performance.now() - key.timeStamp);
+            if (page.keyWaits.length > 1000) page.keyWaits.shift();
+        }
+        return key;
     }
 
     function onKey(e, down) {
@@ -199,6 +210,8 @@
         audio = new Context({ sampleRate: kRate, latencyHint: "interactive" });
         audio.onstatechange = () => {
             page.sound.state = audio.state;
+            page.sound.baseLatency = audio.baseLatency;
+            page.sound.outputLatency = audio.outputLatency;
             showHint();
         };
         audio.resume().catch(() => {});
@@ -209,6 +222,7 @@
                 node.port.onmessage = (e) => {
                     reported = e.data;
                     page.sound.stats = e.data.stats;
+                    page.sound.outputLatency = audio.outputLatency;
                 };
                 node.connect(audio.destination);
                 page.sound.worklet = true;
@@ -238,6 +252,28 @@
         posted.push(count);
         sink(samples);
     }
+    // How much sound the queue should hold right after a frame's sound: at first the
+    // least that outlasts a browser frame; each time the output ran dry it grows (an
+    // output that takes its sound in large pieces needs more), and after a while without
+    // running dry it shrinks again, down to the least.
+    const kLeastQueueMs = 24;
+    let wantedMs = kLeastQueueMs;
+    let dryBefore = 0;
+    let dryFreeSince = 0;
+    function soundWantedMs() {
+        const stats = page.sound.stats;
+        const now = performance.now();
+        if (stats && stats.dry > dryBefore) {
+            dryBefore = stats.dry;
+            wantedMs = Math.min(120, wantedMs + 8);
+            dryFreeSince = now;
+        } else if (now - dryFreeSince > 10000 && wantedMs > kLeastQueueMs) {
+            wantedMs = Math.max(kLeastQueueMs, wantedMs - 2);
+            dryFreeSince = now;
+        }
+        page.sound.wantedMs = wantedMs;
+        return wantedMs;
+    }
     function soundQueuedMs() {
         if (!sink || audio.state !== "running") return -1;
         // What the output last reported, and what was posted after it.
@@ -264,6 +300,7 @@
         present,
         sound,
         soundQueuedMs,
+        soundWantedMs,
         ended(status, text) {
             if (args.includes(kLogFile)) {
                 try {

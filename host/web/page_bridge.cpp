@@ -11,9 +11,16 @@ EM_JS(double, pc_page_frame_time, (double virtual_ms), {
     return Module.pcHost.frameTime(virtual_ms);
 });
 
+#ifndef PC_WEB_WITHOUT_ASYNCIFY
 EM_ASYNC_JS(void, pc_page_wait_for_frame, (), {
     await Module.pcHost.nextFrame();
 });
+#else
+// A build for measuring what Asyncify costs runs only headless, where nothing waits.
+EM_JS(void, pc_page_wait_for_frame, (), {
+    throw new Error("this build cannot hand control back to the browser");
+});
+#endif
 
 EM_JS(int, pc_page_next_key, (char* code, int size), {
     const e = Module.pcHost.nextKey();
@@ -32,6 +39,10 @@ EM_JS(void, pc_page_sound, (const void* samples, int count), {
 
 EM_JS(double, pc_page_sound_queued_ms, (), {
     return Module.pcHost.soundQueuedMs();
+});
+
+EM_JS(double, pc_page_sound_wanted_ms, (), {
+    return Module.pcHost.soundWantedMs();
 });
 
 EM_JS(void, pc_page_ended, (int status, const char* text), {
@@ -70,6 +81,10 @@ void page_sound(const std::int16_t* samples, int count) {
 
 double page_sound_queued_ms() {
     return pc_page_sound_queued_ms();
+}
+
+double page_sound_wanted_ms() {
+    return pc_page_sound_wanted_ms();
 }
 
 void page_ended(int status, const std::string& text) {

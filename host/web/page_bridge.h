@@ -33,6 +33,9 @@ void page_sound(const std::int16_t* samples, int count);
 // How much sound the page has queued for its output (milliseconds), or a negative number
 // while no sound plays (not yet allowed by the browser, or muted).
 double page_sound_queued_ms();
+// How much sound the page wants queued right after a frame's sound (milliseconds): what its
+// output needs not to run dry.
+double page_sound_wanted_ms();
 
 // The program has ended with `status`; `text` says what went wrong, or is empty.
 void page_ended(int status, const std::string& text);

@@ -9,7 +9,6 @@ namespace pc::host::web {
 
 WebFrontEnd::WebFrontEnd(Machine& machine, DisplayFrame& display)
     : machine_(machine), display_(display) {
-    machine_.audio().set_sink(this);
     display_.refresh(machine_.vga());
     present();
 }
@@ -53,7 +52,15 @@ void WebFrontEnd::send_sound() {
         page_sound(sound_.data(), static_cast<int>(sound_.size()));
         sound_.clear();
     }
-    if (const double queued = page_sound_queued_ms(); queued >= 0) pacer_.audio_queued(queued);
+    // The sound is made only while the page plays it: before the browser allows it, and
+    // muted, the sound devices keep their time without synthesizing anything.
+    const double queued = page_sound_queued_ms();
+    const bool playing = queued >= 0;
+    if (playing != sounding_) {
+        sounding_ = playing;
+        machine_.audio().set_sink(playing ? this : nullptr);
+    }
+    if (playing) pacer_.audio_queued(queued, page_sound_wanted_ms());
 }
 
 void WebFrontEnd::present() {
@@ -74,9 +81,11 @@ void WebFrontEnd::write(std::span<const std::int16_t> samples) {
 }
 
 std::string WebFrontEnd::finish() {
-    machine_.audio().render_until(machine_.now());
-    machine_.audio().flush();
-    send_sound();
+    if (sounding_) {
+        machine_.audio().render_until(machine_.now());
+        machine_.audio().flush();
+        send_sound();
+    }
     machine_.audio().set_sink(nullptr);
     display_.refresh(machine_.vga());
     present();

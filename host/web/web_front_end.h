@@ -6,7 +6,8 @@
 // whether virtual time may go on at the browser's latest frame; while it may not, it
 // hands control back to the browser until the next one (page_wait_for_frame), so the page
 // never freezes and a hidden tab, which gets no frames, stops the game. Then it hands in
-// the keys that arrived, gives the page the frame's sound, and gives it the picture's
+// the keys that arrived, gives the page the frame's sound (only while the page plays it:
+// until the browser allows sound, the sound devices synthesize nothing), and the picture's
 // rows that changed, and nothing when nothing did. When the page asks for the power to go
 // off, the machine stops there (PowerOff, status 0) as when a window is closed.
 #pragma once
@@ -50,6 +51,7 @@ class WebFrontEnd : public FrontEnd, public AudioSink {
     PagePacer pacer_;
     PageKeys keys_;
     std::vector<std::int16_t> sound_;
+    bool sounding_ = false;  // the page plays the sound: the machine's sound comes here
 };
 
 }  // namespace pc::host::web

@@ -98,10 +98,15 @@ TEST(PagePacer, TheSoundQueueSteersThePaceWithinABound) {
     empty.audio_queued(PagePacer::kAudioTargetMs - 10);
     right.audio_queued(PagePacer::kAudioTargetMs);
     far.audio_queued(10'000);
+    // A page whose output needs more queued steers to that instead.
+    PagePacer wants_more;
+    wants_more.may_run(0, 0.0);
+    wants_more.audio_queued(PagePacer::kAudioTargetMs + 10, PagePacer::kAudioTargetMs + 30);
     EXPECT_DOUBLE_EQ(right.due(kFrame), 16.683333333);
     EXPECT_GT(full.due(kFrame), right.due(kFrame));   // too much queued: slower
     EXPECT_LT(empty.due(kFrame), right.due(kFrame));  // too little: faster
     EXPECT_DOUBLE_EQ(far.due(kFrame), 16.683333333 + PagePacer::kMaxStepMs);
+    EXPECT_LT(wants_more.due(kFrame), right.due(kFrame));
 }
 
 TEST(PagePacer, SoundBeforeTheFirstFrameChangesNothing) {

@@ -1,0 +1,168 @@
+// A whole game of shooter, played by the demo player, in its web page in headless
+// Chromium in real time, beside the same game in the native window (Xvfb) in the same
+// run: the browser's frame times (requestAnimationFrame), frames dropped, how closely
+// virtual time keeps to real time, the CPU share of all of Chromium's processes against
+// the native program's, and the parts of the delay from a key to its sound that the page
+// controls. Run by bench/web_page.sh, which builds what it needs.
+//   node bench/web_page.js WEB_DIR NATIVE_RUN_DIR
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { spawn } = require("child_process");
+const puppeteer = require(path.join(__dirname, "../tests/web/node_modules/puppeteer-core"));
+const { serve } = require("../web/serve.js");
+
+const [webDir, nativeRun] = process.argv.slice(2).map((p) => path.resolve(p));
+// Fast letters: the demo player wins the whole game in about a minute.
+const keys = "wait:3000 Space wait:1500 1 wait:300 3 wait:300 1 wait:300 1 wait:300 Enter";
+const from = 7000;   // virtual ms: the game has begun
+const to = 68000;    // the congratulations are over
+const hz = 100;      // clock ticks of /proc/PID/stat (getconf CLK_TCK on Linux)
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function cpuTicks(pids) {
+    let sum = 0;
+    for (const pid of pids) {
+        try {
+            const f = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+            const fields = f.slice(f.lastIndexOf(")") + 2).split(" ");
+            sum += Number(fields[11]) + Number(fields[12]);  // utime + stime
+        } catch {
+            // gone
+        }
+    }
+    return sum;
+}
+
+// The process and all its descendants.
+function tree(root) {
+    const children = new Map();
+    for (const d of fs.readdirSync("/proc")) {
+        if (!/^\d+$/.test(d)) continue;
+        try {
+            const f = fs.readFileSync(`/proc/${d}/stat`, "utf8");
+            const ppid = Number(f.slice(f.lastIndexOf(")") + 2).split(" ")[1]);
+            if (!children.has(ppid)) children.set(ppid, []);
+            children.get(ppid).push(Number(d));
+        } catch {
+            // gone
+        }
+    }
+    const all = [];
+    const walk = (p) => { all.push(p); for (const c of children.get(p) || []) walk(c); };
+    walk(root);
+    return all;
+}
+
+async function page() {
+    const server = await serve(webDir, 0);
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pc-web-bench-"));
+    const args = ["--headless=new", "--disable-gpu", "--disable-background-networking",
+                  "--disable-component-update", "--disable-sync", "--no-first-run",
+                  "--disable-quic", "--mute-audio"];
+    if (process.getuid() === 0) args.push("--no-sandbox");
+    const browser = await puppeteer.launch({ executablePath: process.env.PC_CHROMIUM || "/usr/bin/chromium",
+                                             headless: true, args, userDataDir: profile,
+                                             timeout: 30000, protocolTimeout: 200000 });
+    try {
+        const tab = await browser.newPage();
+        await tab.setViewport({ width: 1400, height: 1100 });  // the picture at scale 2
+        const url = `http://127.0.0.1:${server.address().port}/shooter.html?seed=1&autoplay=1&keys=${encodeURIComponent(keys)}`;
+        await tab.goto(url);
+        await tab.waitForFunction(() => pcPage.state === "running", { timeout: 30000 });
+        await tab.keyboard.press("ShiftLeft");  // the sound on, as a child's first key does
+        // Keys at moments of the wall clock: how long each waits for the next frame.
+        await tab.evaluate(() => {
+            window.pcBenchKeys = [];
+            window.addEventListener("keydown", (e) => pcBenchKeys.push(e.timeStamp), true);
+        });
+        await tab.waitForFunction((t) => pcPage.virtualMs >= t, { timeout: 60000, polling: 50 }, from);
+        const pids = tree(browser.process().pid);
+        const t0 = await tab.evaluate(() => [pcPage.virtualMs, performance.now(), pcPage.frameTimes.length,
+                                             pcPage.sound.clock(), pcPage.sound.stats.dry]);
+        const c0 = cpuTicks(pids);
+        const w0 = Date.now();
+        const queued = [];
+        let pressed = 0;
+        while ((await tab.evaluate(() => pcPage.virtualMs)) < to) {
+            await sleep(237);
+            queued.push(await tab.evaluate(() => pcPage.sound.queuedMs));
+            if (++pressed % 8 === 0) await tab.keyboard.press("ShiftRight");  // no key of the game
+        }
+        const c1 = cpuTicks(pids);
+        const w1 = Date.now();
+        const r = await tab.evaluate((n0) => ({
+            virtual: pcPage.virtualMs, now: performance.now(), frames: pcPage.frameTimes.slice(-(pcPage.frameTimes.length - n0) - 1),
+            // Not the first key: it starts the sound, which takes the browser a while.
+            keyWaits: pcPage.keyWaits.slice(1),
+            base: pcPage.sound.baseLatency, output: pcPage.sound.outputLatency,
+            clock: pcPage.sound.clock(), wanted: pcPage.sound.wantedMs,
+            stats: pcPage.sound.stats, presents: pcPage.presents,
+        }), t0[2]);
+        return { t0, r, cpu: (100 * (c1 - c0)) / hz / ((w1 - w0) / 1000), processes: pids.length,
+                 queued: queued.filter((q) => q >= 0) };
+    } finally {
+        await browser.close();
+        server.close();
+        fs.rmSync(profile, { recursive: true, force: true });
+    }
+}
+
+async function nativeWindow() {
+    const display = `:${90 + (process.pid % 9)}`;
+    const xvfb = spawn("Xvfb", [display, "-screen", "0", "1400x1100x24"], { stdio: "ignore" });
+    await sleep(1000);
+    const game = spawn(path.join(nativeRun, "shooter"), ["--window", "--scale", "2", "--seed", "1", "--autoplay", "--keys", keys],
+                       { cwd: nativeRun, stdio: "ignore", env: { ...process.env, DISPLAY: display, SDL_AUDIODRIVER: "dummy" } });
+    try {
+        await sleep(from);
+        const c0 = cpuTicks([game.pid]);
+        await sleep(to - from);
+        const c1 = cpuTicks([game.pid]);
+        return (100 * (c1 - c0)) / hz / ((to - from) / 1000);
+    } finally {
+        game.kill();
+        xvfb.kill();
+    }
+}
+
+function stats(values) {
+    const s = [...values].sort((a, b) => a - b);
+    const at = (q) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
+    return { mean: s.reduce((a, b) => a + b, 0) / s.length, median: at(0.5), p99: at(0.99), max: s[s.length - 1] };
+}
+
+(async () => {
+    const p = await page();
+    const intervals = [];
+    for (let i = 1; i < p.r.frames.length; i++) intervals.push(p.r.frames[i] - p.r.frames[i - 1]);
+    const f = stats(intervals);
+    const dropped = intervals.filter((d) => d > 1.5 * f.median).length;
+    const wall = p.r.now - p.t0[1];
+    const virtual = p.r.virtual - p.t0[0];
+    const n = await nativeWindow();
+    const q = stats(p.queued);
+    const w = p.r.keyWaits.length ? stats(p.r.keyWaits) : null;
+    const out = 1000 * ((p.r.base || 0) + (p.r.output || 0));
+    const line = (name, value, yardstick) => console.log(`${name.padEnd(46)} ${value.padEnd(22)} ${yardstick}`);
+    console.log(`shooter, a whole game by the demo player, virtual ${from}-${to} ms (${(virtual / 1000).toFixed(1)} s)`);
+    line("", "page (headless Chromium)", "yardstick");
+    line("browser frames", `${intervals.length} in ${(wall / 1000).toFixed(1)} s`, `${(wall / f.median).toFixed(0)} at the median interval`);
+    line("frame interval (median / 99 % / max)", `${f.median.toFixed(2)} / ${f.p99.toFixed(2)} / ${f.max.toFixed(2)} ms`, "16.67 ms at 60 Hz");
+    line("frames dropped (interval > 1.5 median)", `${dropped}`, "0");
+    const audioRate = (p.r.clock[0] - p.t0[3][0]) * 1000 / (p.r.clock[1] - p.t0[3][1]);
+    line("virtual time / wall time", `${(virtual / wall).toFixed(4)}`, `sound output's clock / wall: ${audioRate.toFixed(4)}`);
+    line("CPU, all Chromium processes", `${p.cpu.toFixed(1)} % of one core (${p.processes})`, `native window (Xvfb, scale 2): ${n.toFixed(1)} %; limit 10 %`);
+    line("sound queued after a frame (mean / max)", `${q.mean.toFixed(1)} / ${q.max.toFixed(1)} ms`, `wanted at the end: ${p.r.wanted} ms`);
+    if (w) line("key to its frame (mean / max)", `${w.mean.toFixed(1)} / ${w.max.toFixed(1)} ms`, "a frame: 16.7 ms");
+    line("audio output latency (base + output)", `${out.toFixed(1)} ms`, "as the browser reports it");
+    // A sound the program makes in the frame that took the key is queued at the next
+    // frame behind the rest of the queue less that frame's own sound: key wait + queue.
+    if (w) line("key to sound, the page's part (mean / max)", `${(w.mean + q.mean + out).toFixed(1)} / ${(w.max + q.max + out).toFixed(1)} ms`, "limit 60 ms");
+    line("sound blocks played (loud / all)", `${p.r.stats.loudBlocks} / ${p.r.stats.blocks}`, "");
+    line("times the output ran dry in the game", `${p.r.stats.dry - p.t0[4]}`, "0");
+})().catch((e) => {
+    console.error(e);
+    process.exit(1);
+});
