@@ -109,6 +109,62 @@ async function page() {
     }
 }
 
+// The yardstick in the browser: the least a page can do at 60 frames a second with sound,
+// a canvas of the same size and scale changing one row each frame, and an AudioWorklet
+// playing silence.
+const kFloorPage = `<!doctype html><html><body style="margin:0;background:#000">
+<canvas id="c" width="640" height="480" style="width:1280px;height:960px;image-rendering:pixelated"></canvas>
+<script>
+const ctx = document.getElementById("c").getContext("2d", { alpha: false });
+const row = new ImageData(640, 1);
+let y = 0;
+function tick() {
+    row.data.fill(y & 255);
+    ctx.putImageData(row, 0, y);
+    y = (y + 1) % 480;
+    requestAnimationFrame(tick);
+}
+requestAnimationFrame(tick);
+addEventListener("keydown", async () => {
+    if (window.audio) return;
+    window.audio = new AudioContext({ sampleRate: 48000, latencyHint: "interactive" });
+    await audio.audioWorklet.addModule("silence.js");
+    new AudioWorkletNode(audio, "silence", { numberOfInputs: 0, outputChannelCount: [1] }).connect(audio.destination);
+});
+</script></body></html>`;
+const kSilence = `registerProcessor("silence", class extends AudioWorkletProcessor {
+    process(inputs, outputs) { outputs[0][0].fill(0); return true; } });`;
+
+async function floor() {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pc-web-floor-"));
+    fs.writeFileSync(path.join(dir, "index.html"), kFloorPage);
+    fs.writeFileSync(path.join(dir, "silence.js"), kSilence);
+    const server = await serve(dir, 0);
+    const args = ["--headless=new", "--disable-gpu", "--disable-background-networking",
+                  "--disable-component-update", "--disable-sync", "--no-first-run",
+                  "--disable-quic", "--mute-audio"];
+    if (process.getuid() === 0) args.push("--no-sandbox");
+    const browser = await puppeteer.launch({ executablePath: process.env.PC_CHROMIUM || "/usr/bin/chromium",
+                                             headless: true, args, userDataDir: path.join(dir, "profile"),
+                                             timeout: 30000, protocolTimeout: 60000 });
+    try {
+        const tab = await browser.newPage();
+        await tab.setViewport({ width: 1400, height: 1100 });
+        await tab.goto(`http://127.0.0.1:${server.address().port}/index.html`);
+        await tab.keyboard.press("ShiftLeft");
+        await sleep(3000);
+        const pids = tree(browser.process().pid);
+        const c0 = cpuTicks(pids);
+        const w0 = Date.now();
+        await sleep(20000);
+        return (100 * (cpuTicks(pids) - c0)) / hz / ((Date.now() - w0) / 1000);
+    } finally {
+        await browser.close();
+        server.close();
+        fs.rmSync(dir, { recursive: true, force: true });
+    }
+}
+
 async function nativeWindow() {
     const display = `:${90 + (process.pid % 9)}`;
     const xvfb = spawn("Xvfb", [display, "-screen", "0", "1400x1100x24"], { stdio: "ignore" });
@@ -142,6 +198,7 @@ function stats(values) {
     const wall = p.r.now - p.t0[1];
     const virtual = p.r.virtual - p.t0[0];
     const n = await nativeWindow();
+    const least = await floor();
     const q = stats(p.queued);
     const w = p.r.keyWaits.length ? stats(p.r.keyWaits) : null;
     const out = 1000 * ((p.r.base || 0) + (p.r.output || 0));
@@ -154,6 +211,8 @@ function stats(values) {
     const audioRate = (p.r.clock[0] - p.t0[3][0]) * 1000 / (p.r.clock[1] - p.t0[3][1]);
     line("virtual time / wall time", `${(virtual / wall).toFixed(4)}`, `sound output's clock / wall: ${audioRate.toFixed(4)}`);
     line("CPU, all Chromium processes", `${p.cpu.toFixed(1)} % of one core (${p.processes})`, `native window (Xvfb, scale 2): ${n.toFixed(1)} %; limit 10 %`);
+    line("CPU, a bare canvas page at 60 Hz with sound", `${least.toFixed(1)} % of one core`, "the same browser's least for 60 frames a second");
+    line("CPU, the page beyond that", `${(p.cpu - least).toFixed(1)} % of one core`, "");
     line("sound queued after a frame (mean / max)", `${q.mean.toFixed(1)} / ${q.max.toFixed(1)} ms`, `wanted at the end: ${p.r.wanted} ms`);
     if (w) line("key to its frame (mean / max)", `${w.mean.toFixed(1)} / ${w.max.toFixed(1)} ms`, "a frame: 16.7 ms");
     line("audio output latency (base + output)", `${out.toFixed(1)} ms`, "as the browser reports it");
