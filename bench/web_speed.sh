@@ -23,9 +23,9 @@ emcmake cmake -S host/web -B "$plain" -DCMAKE_BUILD_TYPE=Release -DPC_WEB_ASYNCI
     -DPC_SOXR_SOURCE="$(value PC_SOXR_SOURCE)" \
     -DCMAKE_CXX_COMPILER_LAUNCHER="$(value CMAKE_CXX_COMPILER_LAUNCHER)" \
     -DCMAKE_C_COMPILER_LAUNCHER="$(value CMAKE_C_COMPILER_LAUNCHER)" >/dev/null
-cmake --build "$plain" --target shooter hurdles -j "${PC_JOBS:-$(nproc)}" >/dev/null
+cmake --build "$plain" --target shooter hurdles crates -j "${PC_JOBS:-$(nproc)}" >/dev/null
 mkdir -p "$plain/page"
-for p in shooter hurdles; do cp "$plain/$p.js" "$plain/$p.wasm" "$plain/page/"; done
+for p in shooter hurdles crates; do cp "$plain/$p.js" "$plain/$p.wasm" "$plain/page/"; done
 ln -sfn "$web/data" "$plain/page/data"
 
 work=$(mktemp -d)
@@ -61,9 +61,12 @@ printf 'start-up (a run to 1 ms): native %.3f s, wasm under node %.3f s\n' "$n0"
 printf '%-22s %8s | %-17s | %-27s | %-16s | %-9s | %s\n' game virtual "native: game" \
     "wasm (node): process, game" "no Asyncify: game" "wasm/nat." "Asyncify"
 # shooter's three games as bench/shooter_speed.sh plays them, to the end of the
-# congratulations; hurdles' ten rounds of the replay tests/replays/hurdles_ten_rounds_demo.
+# congratulations; hurdles' ten rounds of the replay tests/replays/hurdles_ten_rounds_demo;
+# ten minutes of crates' rounds, which the demo player plays on and on: a run long enough
+# for the engine's optimised code (the games above end within a tenth of a second, mostly
+# in its first-tier code).
 for case in "shooter:slow letters:1 1 1 1" "shooter:medium digits:2 2 2 1" "shooter:fast letters:1 3 1 1" \
-            "hurdles:ten rounds:"; do
+            "hurdles:ten rounds:" "crates:rounds, 10 min:"; do
     program=${case%%:*}
     rest=${case#*:}
     name=${rest%%:*}
@@ -76,9 +79,12 @@ for case in "shooter:slow letters:1 1 1 1" "shooter:medium digits:2 2 2 1" "shoo
         done_ms=$(grep ' speaker on 500$' first.log | tail -1 | cut -d' ' -f1 | cut -d. -f1)
         [ -n "$done_ms" ] || { echo "$name: the demo player did not win" >&2; exit 1; }
         limit=$((done_ms + 1000))
-    else
+    elif [ "$program" = hurdles ]; then
         keys="wait:8000 Space wait:2000 Enter wait:150000 Esc wait:3000 Space"
         limit=170000
+    else
+        keys="wait:4000 Space wait:3000 Enter"
+        limit=600000
     fi
     n=$(calc "$(best "$program" "$limit" "$keys" native_cmd) - $n0")
     w=$(best "$program" "$limit" "$keys" web_cmd)
