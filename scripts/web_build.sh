@@ -32,6 +32,15 @@ for p in "${programs[@]}"; do
     [ -x "$native/run/$p" ] || { echo "web build: $native/run/$p is not built" >&2; exit 1; }
 done
 
+# The Debian archives apt uses, as source lines.
+debian_archives() {
+    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(ORIGIN)' \
+            'Created-By: Packages' | awk '$4 == "Debian" { print $1, $2, $3 }' | sort -u |
+        while read -r uri suite component; do
+            echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $suite $component"
+        done
+}
+
 # fetch_source PACKAGE SOURCE_PACKAGE: the unpacked source of the installed version, in
 # $deps; prints its directory.
 fetch_source() {
@@ -41,11 +50,14 @@ fetch_source() {
     if [ ! -d "$dir" ]; then
         say "Fetching Debian's source of $source $version" >&2
         mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources" "$dir.tmp"
-        apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT) $(ORIGIN)' \
-                'Created-By: Packages' | awk '$4 == "Debian" { print $1, $2, $3 }' | sort -u |
-            while read -r uri suite component; do
-                echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri $suite $component"
-            done >"$apt/sources/debian-src.list"
+        debian_archives >"$apt/sources/debian-src.list"
+        if [ ! -s "$apt/sources/debian-src.list" ]; then
+            # No package lists yet (a fresh machine): apt learns its archives first.
+            local sudo=""
+            [ "$(id -u)" -ne 0 ] && sudo="sudo"
+            $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2
+            debian_archives >"$apt/sources/debian-src.list"
+        fi
         [ -s "$apt/sources/debian-src.list" ] || { echo "web build: no Debian archive configured for apt" >&2; exit 1; }
         local opts=(-o "Dir::Etc::SourceList=$apt/sources/debian-src.list" -o "Dir::Etc::SourceParts=-"
                     -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -q)

@@ -12,8 +12,7 @@ native=$(realpath -m "${1:-build}")
 web=$native/web
 timeout 1800 scripts/web_build.sh "$web" "$native"
 
-if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.package-lock.json 2>/dev/null &&
-   ! (cd tests/web && npm ls --depth=0 >/dev/null 2>&1); then
+if ! (cd tests/web && npm ls --depth=0 >/dev/null 2>&1); then
     say "Installing the npm packages of the web tests (tests/web/package-lock.json)"
     (cd tests/web && timeout 600 npm ci --no-audit --no-fund --ignore-scripts)
 fi
