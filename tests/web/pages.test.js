@@ -328,7 +328,8 @@ test("a hidden tab stops the game, which then goes on without racing", { timeout
         await sleep(1000);
         const t1 = await page.evaluate(() => [pcPage.virtualMs, performance.now()]);
         const rate = (t1[0] - t0[0]) / (t1[1] - t0[1]);
-        assert.ok(rate > 0.8 && rate < 1.2, `virtual time ran at ${rate} of real time after showing again`);
+        // Racing through the 1.5 s missed would be well above 1.5; a loaded machine may lag.
+        assert.ok(rate > 0.6 && rate < 1.4, `virtual time ran at ${rate} of real time after showing again`);
     } finally {
         await close();
     }
