@@ -28,6 +28,16 @@ int eighth_of_frame() {
     return static_cast<std::int16_t>(within * 8) / length;
 }
 
+// The waits ask after every timer tick whether the beam has reached an eighth; within
+// one frame the phase needs no division for that: eighth_of_frame() < n exactly when
+// phase·8 < n·length (the same 16-bit products).
+bool before_eighth(int n) {
+    const auto length = static_cast<std::int16_t>(dlugosc_cyklu_wyswietlania);
+    const auto phase = static_cast<std::int16_t>(faza_wyswietlania);
+    if (phase < 0 || phase >= length) return eighth_of_frame() < n;
+    return static_cast<std::int16_t>(phase * 8) < n * length;
+}
+
 }  // namespace
 
 void czas_linii() {
@@ -48,12 +58,12 @@ void czas_linii() {
 // Without a measured frame (no ticks counted) there is no phase to wait for.
 void wait6() {
     if (dlugosc_cyklu_wyswietlania == 0) return;
-    while (eighth_of_frame() < 6) pc::idle();
+    while (before_eighth(6)) pc::idle();
 }
 
 void wait5() {
     if (dlugosc_cyklu_wyswietlania == 0) return;
-    while (eighth_of_frame() > 5) pc::idle();
+    while (!before_eighth(6)) pc::idle();
 }
 
 void zacznij_krok() {

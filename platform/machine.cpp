@@ -11,35 +11,20 @@
 #include "platform/runtime.h"
 #include "platform/system_port_b.h"
 #include "platform/vga.h"
+#include "platform/vga_timing.h"
 
 namespace pc {
 
 namespace {
 
-Machine* g_machine = nullptr;
-
-// Start of display line n of mode 0x12 (31 468.75 lines a second, line 0 at t = 0): the
-// first picosecond of the line.
-Time line_time(std::int64_t n) {
-    return static_cast<Time>((static_cast<__int128>(n) * 4 * kSecond + 125874) / 125875);
-}
-std::int64_t line_at(Time t) {
-    return static_cast<std::int64_t>(static_cast<__int128>(t) * 125875 / (4 * kSecond));
-}
-constexpr std::int64_t kLinesPerFrame = 525;
-constexpr std::int64_t kRetraceLine = 490;
-constexpr std::int64_t kRetraceLines = 2;
-
 // The next time bit 3 of the input status register changes.
 Time next_retrace_edge(Time t) {
-    const std::int64_t line = line_at(t);
-    const std::int64_t frame = line / kLinesPerFrame;
-    const std::int64_t in_frame = line % kLinesPerFrame;
-    const std::int64_t base = frame * kLinesPerFrame;
-    if (in_frame < kRetraceLine) return line_time(base + kRetraceLine);
-    if (in_frame < kRetraceLine + kRetraceLines)
-        return line_time(base + kRetraceLine + kRetraceLines);
-    return line_time(base + kLinesPerFrame + kRetraceLine);
+    const std::int64_t frame = VgaTiming::frame_at(t);
+    const Time start = VgaTiming::retrace_start(frame);
+    if (t < start) return start;
+    const Time end = VgaTiming::retrace_end(frame);
+    if (t < end) return end;
+    return VgaTiming::retrace_start(frame + 1);
 }
 
 // Ports 0x20/0x21 and 0xA0/0xA1.
@@ -69,19 +54,18 @@ constexpr std::uint16_t kHandlerBase = 0x1000;
 
 }  // namespace
 
-Machine& machine() {
-    if (!g_machine) throw std::logic_error("no machine is running");
-    return *g_machine;
+namespace detail {
+Machine* g_machine = nullptr;
+void no_machine() {
+    throw std::logic_error("no machine is running");
 }
-bool has_machine() {
-    return g_machine != nullptr;
-}
+}  // namespace detail
 
-MachineScope::MachineScope(Machine& m) : previous_(g_machine) {
-    g_machine = &m;
+MachineScope::MachineScope(Machine& m) : previous_(detail::g_machine) {
+    detail::g_machine = &m;
 }
 MachineScope::~MachineScope() {
-    g_machine = previous_;
+    detail::g_machine = previous_;
 }
 
 Machine::Machine(const MachineConfig& config) : config_(config) {
@@ -106,7 +90,7 @@ Machine::Machine(const MachineConfig& config) : config_(config) {
 
     frame_slot_ = scheduler_.add_slot(&Machine::on_frame, this);
     power_slot_ = scheduler_.add_slot(&Machine::on_power_off, this);
-    scheduler_.schedule(frame_slot_, line_time(kRetraceLine));
+    scheduler_.schedule(frame_slot_, VgaTiming::retrace_start(0));
 
     bios_ = std::make_unique<Bios>(*this);
     dos_ = std::make_unique<Dos>(*this);
@@ -121,7 +105,7 @@ Machine::~Machine() = default;
 void Machine::on_frame(void* self, Time when) {
     auto* m = static_cast<Machine*>(self);
     ++m->frame_;
-    m->scheduler_.schedule(m->frame_slot_, line_time(m->frame_ * kLinesPerFrame + kRetraceLine));
+    m->scheduler_.schedule(m->frame_slot_, VgaTiming::retrace_start(m->frame_));
     m->audio_->render_until(when);
     if (m->host_) m->host_->frame(when);
 }
@@ -247,9 +231,11 @@ int Machine::handler_id(Isr handler) {
     return static_cast<int>(handlers_.size() - 1);
 }
 
+// The table lies in conventional RAM (0000:0000-0000:03FF), never in the video window.
 FarPtr Machine::vector_address(int n) {
-    return FarPtr::from_packed(memory_.read16(static_cast<std::uint32_t>(n) * 4 + 2) << 16 |
-                               memory_.read16(static_cast<std::uint32_t>(n) * 4));
+    const std::uint8_t* entry = memory_.data() + static_cast<std::uint32_t>(n & 0xFF) * 4;
+    return FarPtr{static_cast<std::uint16_t>(entry[2] | entry[3] << 8),
+                  static_cast<std::uint16_t>(entry[0] | entry[1] << 8)};
 }
 
 Isr Machine::get_vector(int n) {

@@ -172,9 +172,20 @@ class Machine {
     std::uint8_t last_status_ = 0;
 };
 
+namespace detail {
+extern Machine* g_machine;  // set by MachineScope only
+[[noreturn]] void no_machine();
+}  // namespace detail
+
 // The one handle through which program code reaches its machine.
-Machine& machine();
-bool has_machine();
+inline Machine& machine() {
+    if (!detail::g_machine) [[unlikely]]
+        detail::no_machine();
+    return *detail::g_machine;
+}
+inline bool has_machine() {
+    return detail::g_machine != nullptr;
+}
 
 // Makes `m` the machine of program code for the scope's lifetime.
 class MachineScope {

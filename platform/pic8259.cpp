@@ -4,50 +4,6 @@
 
 namespace pc {
 
-int Pic8259Pair::highest(std::uint8_t bits) {
-    return bits == 0 ? -1 : std::countr_zero(bits);
-}
-
-void Pic8259Pair::request(int line) {
-    if (line < 8) {
-        chip_[0].irr |= static_cast<std::uint8_t>(1u << line);
-    } else {
-        chip_[1].irr |= static_cast<std::uint8_t>(1u << (line - 8));
-    }
-    sync_cascade();
-}
-
-void Pic8259Pair::withdraw(int line) {
-    if (line < 8) {
-        chip_[0].irr &= static_cast<std::uint8_t>(~(1u << line));
-    } else {
-        chip_[1].irr &= static_cast<std::uint8_t>(~(1u << (line - 8)));
-    }
-    sync_cascade();
-}
-
-int Pic8259Pair::candidate(int chip) const {
-    const Chip& c = chip_[chip];
-    const int req = highest(static_cast<std::uint8_t>(c.irr & ~c.imr));
-    if (req < 0) return -1;
-    const int serv = highest(c.isr);
-    if (serv >= 0 && serv <= req) return -1;  // equal or higher priority in service
-    return req;
-}
-
-// The slave's INT output drives master request line 2.
-void Pic8259Pair::sync_cascade() {
-    if (candidate(1) >= 0) {
-        chip_[0].irr |= 0x04;
-    } else {
-        chip_[0].irr &= static_cast<std::uint8_t>(~0x04u);
-    }
-}
-
-bool Pic8259Pair::interrupt_pending() const {
-    return candidate(0) >= 0;
-}
-
 std::uint8_t Pic8259Pair::acknowledge() {
     const int line = candidate(0);
     Chip& m = chip_[0];
@@ -57,14 +13,15 @@ std::uint8_t Pic8259Pair::acknowledge() {
         Chip& s = chip_[1];
         const int sl = candidate(1);
         if (sl < 0) {  // spurious: the slave answers with its line 7
+            sync_outputs();
             return static_cast<std::uint8_t>(s.vector_base + 7);
         }
         s.isr |= static_cast<std::uint8_t>(1u << sl);
         s.irr &= static_cast<std::uint8_t>(~(1u << sl));
-        sync_cascade();
+        sync_outputs();
         return static_cast<std::uint8_t>(s.vector_base + sl);
     }
-    sync_cascade();
+    sync_outputs();
     return static_cast<std::uint8_t>(m.vector_base + line);
 }
 
@@ -114,7 +71,7 @@ void Pic8259Pair::write(std::uint16_t port, std::uint8_t value) {
     } else {
         c.imr = value;
     }
-    sync_cascade();
+    sync_outputs();
 }
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 // and specific end-of-interrupt, OCW3 reads of IRR/ISR.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "platform/io_device.h"
@@ -14,12 +15,19 @@ namespace pc {
 class Pic8259Pair {
   public:
     // A device's interrupt output went active on `line` (0-15).
-    void request(int line);
+    void request(int line) {
+        chip_[line >> 3].irr |= static_cast<std::uint8_t>(1u << (line & 7));
+        sync_outputs();
+    }
     // Withdraws a request that has not been acknowledged yet.
-    void withdraw(int line);
+    void withdraw(int line) {
+        chip_[line >> 3].irr &= static_cast<std::uint8_t>(~(1u << (line & 7)));
+        sync_outputs();
+    }
 
-    // True when an unmasked request outranks everything in service.
-    bool interrupt_pending() const;
+    // True when an unmasked request outranks everything in service (kept up to date by
+    // every change of the registers, as the INT pin is).
+    bool interrupt_pending() const { return int_output_; }
     // The CPU's interrupt acknowledge: marks the line in service and returns its vector.
     // Call only when interrupt_pending().
     std::uint8_t acknowledge();
@@ -41,13 +49,31 @@ class Pic8259Pair {
         int icw_step = 0;  // 0 = operational; 2..4 = next ICW expected
         bool icw4_needed = false;
     };
+    // The lines of `c` that may interrupt now: unmasked requests that outrank the
+    // highest-priority line in service (the lowest number wins).
+    static std::uint8_t allowed(const Chip& c) {
+        const std::uint8_t requested = c.irr & static_cast<std::uint8_t>(~c.imr);
+        const std::uint8_t above_service =
+            c.isr == 0 ? 0xFF : static_cast<std::uint8_t>((c.isr & (0u - c.isr)) - 1);
+        return requested & above_service;
+    }
     // Highest-priority line (0-7) of `chip` that may interrupt now, or -1.
-    int candidate(int chip) const;
-    void sync_cascade();
-    static int highest(std::uint8_t bits);
+    int candidate(int chip) const { return highest(allowed(chip_[chip])); }
+    // Follows a change of any register: the slave's INT onto master line 2, then the
+    // master's INT pin.
+    void sync_outputs() {
+        if (allowed(chip_[1]) != 0) {
+            chip_[0].irr |= 0x04;
+        } else {
+            chip_[0].irr &= static_cast<std::uint8_t>(~0x04u);
+        }
+        int_output_ = allowed(chip_[0]) != 0;
+    }
+    static int highest(std::uint8_t bits) { return bits == 0 ? -1 : std::countr_zero(bits); }
     void command(int chip, std::uint8_t value);
 
     Chip chip_[2] = {Chip{0, 0, 0xB8, 0x08}, Chip{0, 0, 0x9D, 0x70}};
+    bool int_output_ = false;  // the master's INT pin to the CPU
 };
 
 // Devices raise their lines on the controller pair through this.

@@ -15,8 +15,16 @@ void Pit8253::reset() {
     ch_[2].gate = false;
     ch_[0].running = true;
     ch_[0].origin = scheduler_.now();
-    period_index_ = 0;
-    scheduler_.schedule(slot_, ch_[0].origin + cycles_to_time(ch_[0].divisor, kPitHz));
+    start_periods0();
+}
+
+void Pit8253::start_periods0() {
+    const std::int64_t period = static_cast<std::int64_t>(ch_[0].divisor) * kSecond;
+    step_ = period / kPitHz;
+    step_remainder_ = period % kPitHz;
+    elapsed_ = step_;
+    remainder_ = step_remainder_;
+    scheduler_.schedule(slot_, next_period_end());
 }
 
 void Pit8253::on_tick(void* self, Time when) {
@@ -28,8 +36,13 @@ void Pit8253::tick(Time) {
     PitChannel& c = ch_[0];
     if (!c.running) return;
     irq_.raise(0);
-    ++period_index_;
-    scheduler_.schedule(slot_, c.origin + cycles_to_time((period_index_ + 1) * c.divisor, kPitHz));
+    elapsed_ += step_;
+    remainder_ += step_remainder_;
+    if (remainder_ >= kPitHz) {
+        remainder_ -= kPitHz;
+        ++elapsed_;
+    }
+    scheduler_.schedule(slot_, next_period_end());
 }
 
 void Pit8253::start_channel(int i) {
@@ -38,8 +51,7 @@ void Pit8253::start_channel(int i) {
     // Counting begins with the next input clock after the count is loaded.
     c.origin = scheduler_.now();
     if (i == 0) {
-        period_index_ = 0;
-        scheduler_.schedule(slot_, c.origin + cycles_to_time(c.divisor, kPitHz));
+        start_periods0();
         log_.log(scheduler_.now(), "pit0 divisor %u", c.divisor);
     } else if (i == 2) {
         log_.log(scheduler_.now(), "pit2 divisor %u", c.divisor);

@@ -64,7 +64,17 @@ class Pit8253 : public IoDevice {
     PitChannel2Listener* listener_ = nullptr;
     PitChannel ch_[3];
     int slot_;
-    std::int64_t period_index_ = 0;  // channel 0 periods since origin
+    // Channel 0's periods: the end of the next one lies n·divisor input clocks after the
+    // origin, n·divisor·kSecond = elapsed_ · kPitHz + remainder_ picoseconds·Hz exactly;
+    // each period adds its whole picoseconds (step_) and the fraction (step_remainder_),
+    // so the times are those that cycles_to_time gives, without a division per tick.
+    void start_periods0();
+    // The first picosecond at which the next period has ended.
+    Time next_period_end() const { return ch_[0].origin + elapsed_ + (remainder_ != 0 ? 1 : 0); }
+    Time elapsed_ = 0;
+    std::int64_t remainder_ = 0;
+    Time step_ = 0;
+    std::int64_t step_remainder_ = 0;
 };
 
 }  // namespace pc

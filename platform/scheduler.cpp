@@ -52,8 +52,7 @@ void Scheduler::recompute_next() {
     }
 }
 
-bool Scheduler::run_next(Time limit) {
-    if (next_slot_ < 0 || next_ > limit) return false;
+void Scheduler::run_earliest() {
     Slot& s = slots_[next_slot_];
     const Time when = s.when;
     s.when = kNever;
@@ -61,7 +60,6 @@ bool Scheduler::run_next(Time limit) {
     if (when > now_) now_ = when;
     recompute_next();
     s.callback(s.context, when);
-    return true;
 }
 
 }  // namespace pc

@@ -29,7 +29,11 @@ class Scheduler {
 
     // Runs the earliest event if it is due at or before `limit`: time moves to the
     // event's time first. Returns false when nothing was due.
-    bool run_next(Time limit);
+    bool run_next(Time limit) {
+        if (next_ > limit || next_slot_ < 0) return false;
+        run_earliest();
+        return true;
+    }
     // Moves time forward without running events (callers run the due ones first).
     void set_now(Time t) {
         if (t > now_) now_ = t;
@@ -42,6 +46,7 @@ class Scheduler {
         Time when = kNever;
     };
     void recompute_next();
+    void run_earliest();
 
     std::array<Slot, kMaxSlots> slots_{};
     std::uint32_t pending_ = 0;  // bit n: slot n holds an event

@@ -69,6 +69,13 @@ struct VgaTiming {
         std::int64_t dot;
     };
     static constexpr Position position(Time t) {
+        // For the first 2.5 hours t·kPeriodDots fits 64 bits: the line and the dot come
+        // from that one product (floor(floor(x / a) / b) == floor(x / (a·b))).
+        if (t >= 0 && t < kDirectLimit) {
+            const std::int64_t x = t * kPeriodDots;
+            const std::int64_t line = x / (kPeriod * kDotsPerLine);
+            return {line % kLinesPerFrame, (x - line * kPeriod * kDotsPerLine) / kPeriod};
+        }
         const std::int64_t dot = dot_at(t);
         if (dot >= 0) return {dot / kDotsPerLine % kLinesPerFrame, dot % kDotsPerLine};
         return {floor_mod(floor_div<std::int64_t>(dot, kDotsPerLine), kLinesPerFrame),
@@ -95,6 +102,7 @@ struct VgaTiming {
     // The shortest whole number of picoseconds holding a whole number of dot clocks.
     static constexpr std::int64_t kPeriod = kSecond / std::gcd(kDotHz, kSecond);
     static constexpr std::int64_t kPeriodDots = kDotHz / std::gcd(kDotHz, kSecond);
+    static constexpr Time kDirectLimit = INT64_MAX / kPeriodDots;
 
     template <typename T>
     static constexpr T floor_div(T a, T b) {
