@@ -3,6 +3,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define PC_VGA_RENDERER_AVX2 1
+#endif
+
 namespace pc {
 
 namespace {
@@ -26,7 +31,120 @@ constexpr std::array<std::array<std::uint32_t, 256>, Vga::kPlanes> make_expansio
 }
 constexpr auto kExpansion = make_expansion();
 
+#ifdef PC_VGA_RENDERER_AVX2
+
+bool processor_has_avx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+// Swaps the bits of x selected by mask with the bits `shift` places above them, in each
+// 64-bit lane.
+template <int shift>
+__attribute__((target("avx2"))) inline __m256i swap_bits(__m256i x, __m256i mask) {
+    const __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi64(x, shift), x), mask);
+    return _mm256_xor_si256(x, _mm256_xor_si256(t, _mm256_slli_epi64(t, shift)));
+}
+
+// One 64-bit lane holds the four plane bytes of two byte columns, a then b: as an 8x8 bit
+// matrix its byte r is row r and its bit c column c. Transposed (three swaps of bit
+// blocks), byte c holds bit c of every plane: the colour numbers of pixel 7 - c of a (low
+// nibble) and of b (high nibble). Reversing the bytes puts the leftmost pixel first. Returns
+// the colour numbers of a then b (16 pixels) in `first` and of the next lane's columns in
+// `second`, one per byte.
+__attribute__((target("avx2"))) inline void colour_numbers(__m256i lanes, __m256i& first,
+                                                           __m256i& second) {
+    lanes = swap_bits<7>(lanes, _mm256_set1_epi64x(0x00AA00AA00AA00AALL));
+    lanes = swap_bits<14>(lanes, _mm256_set1_epi64x(0x0000CCCC0000CCCCLL));
+    lanes = swap_bits<28>(lanes, _mm256_set1_epi64x(0x00000000F0F0F0F0LL));
+    const __m256i reverse = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,
+                                             7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+    lanes = _mm256_shuffle_epi8(lanes, reverse);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i low = _mm256_and_si256(lanes, nibble);
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(lanes, 4), nibble);
+    first = _mm256_unpacklo_epi64(low, high);
+    second = _mm256_unpackhi_epi64(low, high);
+}
+
+struct Channels {
+    __m256i red, green, blue;
+};
+
+// Sixteen colour numbers in each 128-bit half of `numbers` become 16 finished pixels: the
+// lower half's at out, the upper half's at out + upper.
+__attribute__((target("avx2"))) inline void store_pixels(const Channels& ch, __m256i numbers,
+                                                         std::uint32_t* out, std::ptrdiff_t upper) {
+    const __m256i r = _mm256_shuffle_epi8(ch.red, numbers);
+    const __m256i g = _mm256_shuffle_epi8(ch.green, numbers);
+    const __m256i b = _mm256_shuffle_epi8(ch.blue, numbers);
+    const __m256i a = _mm256_set1_epi8(static_cast<char>(0xFF));
+    const __m256i rg_low = _mm256_unpacklo_epi8(r, g);
+    const __m256i rg_high = _mm256_unpackhi_epi8(r, g);
+    const __m256i ba_low = _mm256_unpacklo_epi8(b, a);
+    const __m256i ba_high = _mm256_unpackhi_epi8(b, a);
+    const __m256i p0 = _mm256_unpacklo_epi16(rg_low, ba_low);    // pixels 0-3
+    const __m256i p1 = _mm256_unpackhi_epi16(rg_low, ba_low);    // 4-7
+    const __m256i p2 = _mm256_unpacklo_epi16(rg_high, ba_high);  // 8-11
+    const __m256i p3 = _mm256_unpackhi_epi16(rg_high, ba_high);  // 12-15
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(p0, p1, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8),
+                        _mm256_permute2x128_si256(p2, p3, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + upper),
+                        _mm256_permute2x128_si256(p0, p1, 0x31));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + upper + 8),
+                        _mm256_permute2x128_si256(p2, p3, 0x31));
+}
+
+// 16 bytes of a plane: bytes 0-7 in the lower 128-bit half, 8-15 in the upper, each
+// in the half's lower 64 bits.
+__attribute__((target("avx2"))) inline __m256i load_plane(const std::uint8_t* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm256_permute4x64_epi64(_mm256_castsi128_si256(bytes), _MM_SHUFFLE(1, 1, 0, 0));
+}
+
+__attribute__((target("avx2"))) inline __m256i load_channel(const std::array<std::uint8_t, 16>& c) {
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(c.data())));
+}
+
+// A row of Vga::kBytesPerRow byte columns, 16 at a time (128 pixels).
+__attribute__((target("avx2"))) void convert_row_avx2(
+    const std::array<const std::uint8_t*, Vga::kPlanes>& planes,
+    const std::array<std::array<std::uint8_t, 16>, 3>& channels, std::uint32_t* out) {
+    static_assert(Vga::kBytesPerRow % 16 == 0);
+    const Channels ch{load_channel(channels[0]), load_channel(channels[1]),
+                      load_channel(channels[2])};
+    for (int column = 0; column < Vga::kBytesPerRow; column += 16) {
+        // Columns 0-7 in the lower half, 8-15 in the upper: each as its bytes of planes
+        // 0, 1, 2, 3.
+        const __m256i p01 =
+            _mm256_unpacklo_epi8(load_plane(planes[0] + column), load_plane(planes[1] + column));
+        const __m256i p23 =
+            _mm256_unpacklo_epi8(load_plane(planes[2] + column), load_plane(planes[3] + column));
+        // Lanes of two columns: 0-1, 2-3 | 8-9, 10-11 and 4-5, 6-7 | 12-13, 14-15.
+        __m256i first, second;
+        colour_numbers(_mm256_unpacklo_epi16(p01, p23), first, second);
+        store_pixels(ch, first, out, 64);        // columns 0-1 and 8-9
+        store_pixels(ch, second, out + 16, 64);  // 2-3 and 10-11
+        colour_numbers(_mm256_unpackhi_epi16(p01, p23), first, second);
+        store_pixels(ch, first, out + 32, 64);   // 4-5 and 12-13
+        store_pixels(ch, second, out + 48, 64);  // 6-7 and 14-15
+        out += 128;
+    }
+}
+
+#else
+
+bool processor_has_avx2() {
+    return false;
+}
+
+#endif
+
 }  // namespace
+
+VgaRenderer::VgaRenderer(Conversion conversion)
+    : wide_(conversion == Conversion::fastest && processor_has_avx2()) {}
 
 void VgaRenderer::convert_row(const Vga& vga, int y, std::uint32_t* out) const {
     const std::size_t start = static_cast<std::size_t>(y) * Vga::kBytesPerRow;
@@ -34,6 +152,12 @@ void VgaRenderer::convert_row(const Vga& vga, int y, std::uint32_t* out) const {
     const std::uint8_t* p1 = vga.plane(1).data() + start;
     const std::uint8_t* p2 = vga.plane(2).data() + start;
     const std::uint8_t* p3 = vga.plane(3).data() + start;
+#ifdef PC_VGA_RENDERER_AVX2
+    if (wide_) {
+        convert_row_avx2({p0, p1, p2, p3}, channels_, out);
+        return;
+    }
+#endif
     for (int column = 0; column < Vga::kBytesPerRow; ++column) {
         const std::uint32_t nibbles = kExpansion[0][p0[column]] | kExpansion[1][p1[column]] |
                                       kExpansion[2][p2[column]] | kExpansion[3][p3[column]];
@@ -65,6 +189,12 @@ bool VgaRenderer::render(Vga& vga, std::span<std::uint32_t> frame) {
             colours_ = colours;
             for (int i = 0; i < 256; ++i)
                 pairs_[i] = PixelPair{colours_[i & 0x0F], colours_[i >> 4]};
+            for (int c = 0; c < 16; ++c) {
+                std::uint8_t bytes[4];
+                std::memcpy(bytes, &colours_[c], sizeof bytes);
+                for (int channel = 0; channel < 3; ++channel)
+                    channels_[channel][c] = bytes[channel];
+            }
             all_rows = true;
         }
         if (overscan != overscan_) border_changed = true;

@@ -9,8 +9,11 @@
 // previous call, and every row when the 16 colours shown changed, so the caller passes
 // the same frame buffer every time (after handing it a fresh buffer, call invalidate()).
 // A call that finds nothing changed writes nothing and returns false; the host then has
-// nothing to upload. Conversion is by table: a plane byte expands to eight pixel nibbles,
-// and each pair of nibbles looks up two finished pixels.
+// nothing to upload. Two conversions give the same pixels: on processors with AVX2 sixteen
+// byte columns of the four planes are turned into 128 colour numbers at once (a transpose of
+// 8x8 bit blocks) and each colour number picks its red, green and blue from 16-entry tables;
+// elsewhere by table: a plane byte expands to eight pixel nibbles, and each pair of nibbles
+// looks up two finished pixels.
 #pragma once
 
 #include <array>
@@ -24,6 +27,8 @@ namespace pc {
 
 class VgaRenderer {
   public:
+    enum class Conversion { fastest, portable };
+
     static constexpr int kWidth = Vga::kWidth;
     static constexpr int kHeight = Vga::kHeight;
     static constexpr std::size_t kFramePixels = static_cast<std::size_t>(kWidth) * kHeight;
@@ -44,6 +49,12 @@ class VgaRenderer {
         return rgba(dac_to_8bit(e.r), dac_to_8bit(e.g), dac_to_8bit(e.b));
     }
 
+    // `portable` keeps to the table conversion on every processor; `fastest` takes the wide
+    // one where the processor has it.
+    explicit VgaRenderer(Conversion conversion = Conversion::fastest);
+    // True when render() uses the wide conversion.
+    bool wide() const { return wide_; }
+
     // Brings `frame` (at least kFramePixels) up to date with the VGA and clears the VGA's
     // change marks. Returns true when the frame or the overscan colour changed.
     // Throws std::invalid_argument when the frame is too small.
@@ -61,6 +72,9 @@ class VgaRenderer {
 
     std::array<std::uint32_t, 16> colours_{};
     std::array<PixelPair, 256> pairs_{};
+    // colours_ split into their bytes: red, green, blue of colour c at [0][c], [1][c], [2][c].
+    alignas(16) std::array<std::array<std::uint8_t, 16>, 3> channels_{};
+    bool wide_ = false;
     std::uint32_t overscan_ = rgba(0, 0, 0);
     bool valid_ = false;
 };

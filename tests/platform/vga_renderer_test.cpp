@@ -214,6 +214,52 @@ TEST_F(VgaRendererTest, InvalidateRendersEveryRowAgain) {
         std::none_of(frame.begin(), frame.end(), [](std::uint32_t p) { return p == kSentinel; }));
 }
 
+// Every pixel of a picture of random plane bytes, shown through random attribute palette
+// registers and DAC entries, is the DAC colour of its four plane bits: with each
+// conversion, for a whole picture and for rows changed later.
+TEST_F(VgaRendererTest, EveryPixelIsTheColourOfItsPlaneBits) {
+    std::uint32_t seed = 2024;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(seed >> 16);
+    };
+    for (int e = 0; e < 256; ++e)
+        set_dac(static_cast<std::uint8_t>(e), next() & 0x3F, next() & 0x3F, next() & 0x3F);
+    for (int r = 0; r < 16; ++r) attr(static_cast<std::uint8_t>(r), next() & 0x3F);
+    attr(0x20, 0);  // palette address source set again
+    const auto fill = [&](int first_row, int rows) {
+        for (int p = 0; p < Vga::kPlanes; ++p)
+            for (int offset = first_row * 80; offset < (first_row + rows) * 80; ++offset)
+                vga.set_plane_byte(p, static_cast<std::uint16_t>(offset), next());
+    };
+    const auto expected = [&](int x, int y) {
+        const auto offset = static_cast<std::size_t>(y * 80 + x / 8);
+        std::uint8_t colour = 0;
+        for (int p = 0; p < Vga::kPlanes; ++p)
+            if (vga.plane(p)[offset] & (0x80 >> (x % 8))) colour |= 1 << p;
+        return bytes_of(VgaRenderer::rgba(vga.dac_entry(vga.display_dac_index(colour))));
+    };
+    const auto check = [&](const char* what) {
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                ASSERT_EQ(at(x, y), expected(x, y)) << what << " " << x << "," << y;
+    };
+
+    for (const auto conversion :
+         {VgaRenderer::Conversion::fastest, VgaRenderer::Conversion::portable}) {
+        SCOPED_TRACE(conversion == VgaRenderer::Conversion::portable ? "portable" : "fastest");
+        VgaRenderer r(conversion);
+        fill(0, 480);
+        fill_sentinel();
+        ASSERT_TRUE(r.render(vga, frame));
+        check("whole picture");
+        fill(200, 3);
+        fill(479, 1);
+        ASSERT_TRUE(r.render(vga, frame));
+        check("changed rows");
+    }
+}
+
 TEST_F(VgaRendererTest, TooSmallFrameIsRefused) {
     std::vector<std::uint32_t> small(VgaRenderer::kFramePixels - 1);
     EXPECT_THROW(renderer.render(vga, small), std::invalid_argument);
