@@ -206,13 +206,7 @@ void Machine::deliver_interrupts() {
 }
 
 void Machine::dispatch(std::uint8_t vector) {
-    const Isr handler = get_vector(vector);
-    const bool saved = if_;
-    if_ = false;
-    ++depth_;
-    if (handler) handler();
-    --depth_;
-    if_ = saved;
+    call_isr(get_vector(vector));
 }
 
 void Machine::call_isr(Isr handler) {
