@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
+#include "common/demo_dice.h"
+#include "common/demo_keys.h"
 #include "crates/frame.h"
 #include "crates/rounds.h"
-#include "platform/keyboard_controller.h"
 #include "platform/machine.h"
 
 namespace crates {
@@ -35,40 +36,21 @@ bool in_press_window(int x, int s, int slots, int step) {
 
 namespace {
 
-constexpr std::uint8_t kSpace = 0x39;
+constexpr autoplay::Key kSpace{0x39};
 constexpr int kListenFrames = 150;  // the tune after a completed round, then Space
 constexpr int kWrongOneIn = 5;      // crates dropped on a wrong board
 constexpr int kMissOneIn = 8;       // passes let go by
 
 struct Player {
-    pc::Machine* machine = nullptr;
+    autoplay::Hand hand;
+    autoplay::Dice dice;
     pc::Time last_frame = 0;
-    std::uint32_t bios_keyboard_vector = 0;
-    std::uint32_t seed = 1;
-    bool space = false;
     long pass_seen = 0;  // lot.number of the pass planned for
     int target = -1;     // the slot it presses for in this pass, -1 none
     bool pressed = false;
     int listened = 0;
 
-    int next_random(int n) {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
-    }
-    void press() {
-        machine->keyboard().key_down(kSpace, false);
-        space = true;
-    }
-    void release() {
-        if (!space) return;
-        machine->keyboard().key_up(kSpace, false);
-        space = false;
-    }
-    bool keyboard_handler_installed() const {
-        return machine->memory().read32(9 * 4) != bios_keyboard_vector;
-    }
+    void press() { hand.hold(kSpace, true); }
     int right_slot() const {
         for (int s = 0; s < runda.slots; ++s)
             if (rodzaj_slotu(s) == lot.kind) return s;
@@ -79,11 +61,11 @@ struct Player {
         pressed = false;
         const int right = right_slot();
         target = right;
-        if (next_random(kWrongOneIn) == 0) {
+        if (dice.roll(kWrongOneIn) == 0) {
             // Any board but the right one.
-            const int wrong = next_random(runda.slots - (right >= 0 ? 1 : 0));
+            const int wrong = dice.roll(runda.slots - (right >= 0 ? 1 : 0));
             target = right >= 0 && wrong >= right ? wrong + 1 : wrong;
-        } else if (right >= 0 && ilprob > 1 && next_random(kMissOneIn) == 0) {
+        } else if (right >= 0 && ilprob > 1 && dice.roll(kMissOneIn) == 0) {
             target = -1;
         }
     }
@@ -112,18 +94,15 @@ void Player::wait() {
 void autoplay_frame(pc::Machine& machine, pc::Time now) {
     Player& p = the_player;
     // A machine of its own: a new one, or one started again at the same place.
-    if (p.machine != &machine || now < p.last_frame) {
+    if (!p.hand.on(machine) || now < p.last_frame) {
         p = Player{};
-        p.machine = &machine;
-        p.bios_keyboard_vector = machine.memory().read32(9 * 4);
-        p.seed = static_cast<std::uint32_t>(machine.config().boot_unix_seconds) | 1u;
+        p.hand = autoplay::Hand(machine);
+        p.dice =
+            autoplay::Dice(static_cast<std::uint32_t>(machine.config().boot_unix_seconds) | 1u);
     }
     p.last_frame = now;
-    if (p.space) {
-        p.release();  // a tap: down one frame, up the next
-        return;
-    }
-    if (!p.keyboard_handler_installed()) return;
+    if (p.hand.lift(kSpace)) return;  // a tap: down one frame, up the next
+    if (!p.hand.program_reads_keys()) return;
     if (stage == Stage::kPlay)
         p.play();
     else if (stage == Stage::kWaiting)

@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
+#include "common/demo_dice.h"
+#include "common/demo_keys.h"
 #include "hurdles/frame.h"
 #include "hurdles/options.h"
 #include "hurdles/rounds.h"
-#include "platform/keyboard_controller.h"
 #include "platform/machine.h"
 
 namespace hurdles {
@@ -49,16 +50,14 @@ bool in_fence_window(int p, int tempo) {
 
 namespace {
 
-constexpr std::uint8_t kSpace = 0x39;
+constexpr autoplay::Key kSpace{0x39};
 constexpr int kRewardFrames = 240;  // watches the reward for 4 s, then goes on
 constexpr int kStartReaction = 40;  // frames before the start press
 constexpr int kMistakeOneIn = 5;    // attempts with a deliberate mistake
 
 struct Player {
-    pc::Machine* machine = nullptr;
-    std::uint32_t bios_keyboard_vector = 0;
-    std::uint32_t seed = 1;
-    bool space = false;
+    autoplay::Hand hand;
+    autoplay::Dice dice;
     bool started = false;  // the start press of this run was made
     int waited = 0;        // frames the run has waited for the start press
     int pressed_for = -1;  // the jump point / fence index pressed for last
@@ -66,24 +65,7 @@ struct Player {
     bool went_on = false;
     demo::Plan plan;
 
-    int next_random(int n) {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
-    }
-    void press() {
-        machine->keyboard().key_down(kSpace, false);
-        space = true;
-    }
-    void release() {
-        if (!space) return;
-        machine->keyboard().key_up(kSpace, false);
-        space = false;
-    }
-    bool keyboard_handler_installed() const {
-        return machine->memory().read32(9 * 4) != bios_keyboard_vector;
-    }
+    void press() { hand.hold(kSpace, true); }
     void new_attempt() {
         started = false;
         waited = 0;
@@ -92,9 +74,9 @@ struct Player {
     }
     void make_plan(int count) {
         plan = {};
-        if (next_random(kMistakeOneIn) != 0) return;
+        if (dice.roll(kMistakeOneIn) != 0) return;
         const int slots = pozmax[count];
-        const int s = 1 + next_random(slots - 1);
+        const int s = 1 + dice.roll(slots - 1);
         if (pozycje[s] == 1)
             plan.skip_slot = s;
         else
@@ -137,7 +119,7 @@ void Player::continuous() {
     if (!started) {
         started = true;
         plan = {};
-        if (next_random(kMistakeOneIn) == 0) plan.skip_fence = next_random(ilep);
+        if (dice.roll(kMistakeOneIn) == 0) plan.skip_fence = dice.roll(ilep);
     }
     const int i = demo::next_fence();
     if (i < 0 || i == pressed_for || !demo::in_fence_window(ptytab[i], tempo)) return;
@@ -155,16 +137,12 @@ void Player::reward() {
 
 void autoplay_frame(pc::Machine& m, pc::Time) {
     Player& p = the_player;
-    if (p.machine != &m) {
+    if (!p.hand.on(m)) {
         p = Player{};
-        p.machine = &m;
-        p.bios_keyboard_vector = m.memory().read32(9 * 4);
-        p.seed = static_cast<std::uint32_t>(m.config().boot_unix_seconds) | 1u;
+        p.hand = autoplay::Hand(m);
+        p.dice = autoplay::Dice(static_cast<std::uint32_t>(m.config().boot_unix_seconds) | 1u);
     }
-    if (p.space) {
-        p.release();  // a tap: down one frame, up the next
-        return;
-    }
+    if (p.hand.lift(kSpace)) return;  // a tap: down one frame, up the next
     if (stage == Stage::kReward) {
         p.reward();
         return;
@@ -172,7 +150,7 @@ void autoplay_frame(pc::Machine& m, pc::Time) {
     p.reward_frames = 0;
     p.went_on = false;
     const bool playing =
-        (stage == Stage::kRounds || stage == Stage::kContinuous) && p.keyboard_handler_installed();
+        (stage == Stage::kRounds || stage == Stage::kContinuous) && p.hand.program_reads_keys();
     if (!playing) {
         p.new_attempt();
         return;

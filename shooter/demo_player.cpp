@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/keyboard_controller.h"
+#include "common/demo_dice.h"
+#include "common/demo_keys.h"
 #include "platform/machine.h"
 #include "shooter/play.h"
 #include "shooter/playfield.h"
@@ -93,45 +94,31 @@ int choose_target(int launcher_x) {
 namespace {
 
 // Set-1 scan codes of the keys the player uses.
-constexpr std::uint8_t kLeft = 0x4B;   // grey arrow (0xE0 first)
-constexpr std::uint8_t kRight = 0x4D;  // grey arrow (0xE0 first)
-constexpr std::uint8_t kSpace = 0x39;
+constexpr autoplay::Key kLeft{0x4B, true};  // grey arrows
+constexpr autoplay::Key kRight{0x4D, true};
+constexpr autoplay::Key kSpace{0x39};
 
 constexpr int kCongratulationFrames = 180;  // looks at the word for 3 s, then goes on
 
 // What the player has in hand and in mind; it belongs to one machine.
 struct Player {
-    pc::Machine* machine = nullptr;
-    std::uint32_t bios_keyboard_vector = 0;  // interrupt 9 as the player first saw it
-    bool left = false, right = false, space = false;
+    autoplay::Hand hand;
+    autoplay::Dice dice{0x2545F491u};
     int target = -1;
     int reaction = 0;  // frames before the player starts to act on a new target
     int congratulation_frames = 0;
     bool went_on = false;  // pressed a key after these congratulations
-    std::uint32_t seed = 0x2545F491u;
 
-    int next_random(int n) {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return static_cast<int>(seed % static_cast<std::uint32_t>(n));
-    }
-    void hold(std::uint8_t scan, bool extended, bool& held, bool want) {
-        if (held == want) return;
-        if (want)
-            machine->keyboard().key_down(scan, extended);
-        else
-            machine->keyboard().key_up(scan, extended);
-        held = want;
+    void stop_moving() {
+        hand.hold(kLeft, false);
+        hand.hold(kRight, false);
     }
     void let_go() {
-        hold(kLeft, true, left, false);
-        hold(kRight, true, right, false);
-        hold(kSpace, false, space, false);
+        stop_moving();
+        hand.hold(kSpace, false);
     }
-    bool in_game() {
-        return launcher_index == 6 && objects[6].active == 1 &&
-               machine->memory().read32(9 * 4) != bios_keyboard_vector;
+    bool in_game() const {
+        return launcher_index == 6 && objects[6].active == 1 && hand.program_reads_keys();
     }
     void play();
     void after_congratulations();
@@ -142,22 +129,18 @@ Player the_player;  // the demo player of the machine that runs now
 void Player::play() {
     Object& launcher = objects[launcher_index];
     const int x = launcher.x;
-    if (space) {
-        hold(kSpace, false, space, false);  // a tap: down one frame, up the next
-        return;
-    }
+    if (hand.lift(kSpace)) return;  // a tap: down one frame, up the next
     const bool target_still_good = target >= 0 && objects[target].active &&
                                    objects[target].falling && demo::choose_target(x) == target;
     if (!target_still_good) {
         const int chosen = demo::choose_target(x);
         if (chosen != target) {
             target = chosen;
-            reaction = 6 + next_random(14);
+            reaction = 6 + dice.roll(14);
         }
     }
     if (target < 0) {
-        hold(kLeft, true, left, false);
-        hold(kRight, true, right, false);
+        stop_moving();
         return;
     }
     if (reaction > 0) {
@@ -166,18 +149,18 @@ void Player::play() {
     }
     // The launcher goes one more column after a release is seen; stop one short.
     const int aim = demo::aim_column(target);
-    hold(kRight, true, right, aim - x > 1);
-    hold(kLeft, true, left, x - aim > 1);
+    hand.hold(kRight, aim - x > 1);
+    hand.hold(kLeft, x - aim > 1);
     const int hit = demo::first_hit(x);
     if (fire_wait == 0 && hit >= 0 && objects[hit].falling &&
         (hit == target || (objects[hit].symbol == objects[target].symbol)))
-        hold(kSpace, false, space, true);
+        hand.hold(kSpace, true);
 }
 
 void Player::after_congratulations() {
     if (went_on) return;
     if (++congratulation_frames < kCongratulationFrames) return;
-    hold(kSpace, false, space, true);
+    hand.hold(kSpace, true);
     went_on = true;
 }
 
@@ -185,10 +168,9 @@ void Player::after_congratulations() {
 
 void autoplay_frame(pc::Machine& m, pc::Time) {
     Player& p = the_player;
-    if (p.machine != &m) {
+    if (!p.hand.on(m)) {
         p = Player{};
-        p.machine = &m;
-        p.bios_keyboard_vector = m.memory().read32(9 * 4);
+        p.hand = autoplay::Hand(m);
     }
     if (p.in_game()) {
         p.went_on = false;
@@ -198,12 +180,8 @@ void autoplay_frame(pc::Machine& m, pc::Time) {
     }
     p.target = -1;
     if (launcher_index == -1 && objects[10].active == 1 && !p.went_on) {
-        if (p.space) {
-            p.hold(kSpace, false, p.space, false);
-            return;
-        }
-        p.hold(kLeft, true, p.left, false);
-        p.hold(kRight, true, p.right, false);
+        if (p.hand.lift(kSpace)) return;
+        p.stop_moving();
         p.after_congratulations();
         return;
     }
