@@ -12,6 +12,7 @@
 #include "host/event_wait.h"
 #include "host/host_error.h"
 #include "host/host_keymap.h"
+#include "host/pace_plan.h"
 #include "host/presenter.h"
 #include "host/sdl_audio_output.h"
 #include "host/sdl_handles.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr int kMarginW = 32;
 constexpr int kMarginH = 96;
 constexpr int kMaxDefaultScale = 2;
-constexpr auto kWallSlice = std::chrono::milliseconds(2);
 
 // Starts SDL's video. Without a display named in the environment, the libraries that SDL
 // tries on the way (Wayland's client library) print their own complaints on stderr; SDL's
@@ -137,20 +137,25 @@ HostHooks::Pacing WindowFrontEnd::pace(Time /*now*/, Time next) {
         if (!quiet_) read_events();
         quiet_ = false;
         const auto wall = Pacer::Clock::now();
-        if (keys_.waiting()) return {pacer_.virtual_time(wall), true};
-        // A quick tap's release held back is input at its own time.
-        const Time release = keys_.next_release();
-        const Time stop = std::min(next, release);
-        const auto due = pacer_.deadline(stop, wall);
-        auto woke = wall;
-        if (due - wall > kWallSlice) {
-            if (sdl_->events->wait_until(due)) continue;  // events came: read them
-            woke = due;
-            quiet_ = true;
+        pacer_.deadline(next, wall);  // starts the clock; starts it again when far behind
+        const PaceState state{.next = next,
+                              .present = std::max(pacer_.virtual_time(wall), reached_),
+                              .input_waiting = keys_.waiting(),
+                              .release = keys_.next_release(),
+                              .next_frame = next_frame_};
+        const PaceStep step = plan_pace(state);
+        switch (step.kind) {
+            case PaceStep::Kind::run:
+                return {step.at, false};
+            case PaceStep::Kind::input:
+                return {step.at, true};
+            case PaceStep::Kind::sleep:
+                if (sdl_->events->wait_until(pacer_.deadline(step.at, wall)))
+                    continue;  // events came: read them
+                reached_ = step.at;
+                quiet_ = true;
+                break;
         }
-        if (release <= next) return {release, true};
-        // Virtual time may run a slice ahead of the wall clock before asking again.
-        return {std::max(next, pacer_.virtual_time(woke) + kSlice), false};
     }
 }
 
@@ -160,6 +165,7 @@ void WindowFrontEnd::input(Time now) {
 
 void WindowFrontEnd::frame(Time now) {
     if (!sdl_) return;
+    next_frame_ = now + kFramePeriod;
     if (sdl_->audio && sdl_->audio->playing()) pacer_.audio_queued(sdl_->audio->queued_ms());
     SDL_PumpEvents();  // also what SDL does now and then (its screen saver timer)
     read_events();

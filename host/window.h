@@ -2,14 +2,13 @@
 // keyboard as the emulated keyboard, the sound on the host's audio device, and virtual
 // time paced to the wall clock.
 //
-// Pacing (the machine's pace hook): virtual time runs at most one slice (kSlice, 1 ms)
-// ahead of the wall clock. Where the machine would go further (to its next event, or to
-// the end of an idle jump) the front end sleeps until the wall clock gets there, and wakes
-// at once when the display has events: a host key reaches the emulated keyboard at the
-// virtual time of its arrival, within about a slice, and a halted program wakes for it.
-// The sleep waits on the display connection (event_wait.h), so a program that waits for a
-// key costs one wake-up per event of the machine (the retraces, the timer's ticks) and
-// nothing else.
+// Pacing (the machine's pace hook, pace_plan.h): virtual time never runs ahead of the
+// wall clock. The front end sleeps until the next retrace (or the due release of a quick
+// tap), waiting on the display connection (event_wait.h), and then lets virtual time catch
+// up with the present: the machine's events in between, such as a timer's ticks, cost no
+// wake-up of their own. A host key wakes the sleep at once; the machine catches up with the
+// moment of its arrival and the key reaches the emulated keyboard at that virtual time, and
+// a halted program wakes for it.
 //
 // Picture (the frame hook, at the start of every vertical retrace): the picture the
 // program drew during the frame is presented right then, and only when the VGA's planes
@@ -39,8 +38,8 @@ namespace pc::host {
 
 class WindowFrontEnd : public FrontEnd {
   public:
-    // How far virtual time may run ahead of the wall clock.
-    static constexpr Time kSlice = 2 * kMillisecond;
+    // One frame of mode 0x12's display: the next retrace comes this long after one.
+    static constexpr Time kFramePeriod = HostKeys::kShortestTap;
 
     // Opens the window titled `title` (and the sound device unless muted; `program`
     // names the program in messages). Throws HostError when there is no display to open
@@ -73,6 +72,8 @@ class WindowFrontEnd : public FrontEnd {
     bool fullscreen_;
     bool needs_repaint_ = true;   // the window was uncovered, resized or shown
     bool quiet_ = false;          // the last wait ran to its end; nothing touched X since
+    Time reached_ = 0;            // the wall clock has reached this virtual time
+    Time next_frame_ = 0;         // the next retrace, once a frame was seen
     std::vector<int> swallowed_;  // host keys whose release is not passed on
 };
 
