@@ -7,6 +7,11 @@
 
 #include "host/display_frame.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define PC_PICTURE_SCALER_STREAM 1
+#endif
+
 namespace pc::host {
 
 namespace {
@@ -35,6 +40,63 @@ void widen(const std::uint32_t* line, std::uint32_t* out, int w) {
     } else {
         for (int d = 0; d < w; ++d) out[d] = line[static_cast<std::int64_t>(d) * kW / w];
     }
+}
+
+#ifdef PC_PICTURE_SCALER_STREAM
+
+// widen() for whole scales 1 and 2, writing past the caches: the buffer is read next by
+// another process (the display server), and writes that go around the caches neither
+// fetch its lines first nor push the caches' own data out. Pixels up to the first 16-byte
+// boundary and after the last one are written as usual.
+bool widen_streaming(const std::uint32_t* line, std::uint32_t* out, int w) {
+    const int scale = w / kW;
+    if (w % kW != 0 || scale > 2) return false;
+    const auto misalign = reinterpret_cast<std::uintptr_t>(out) % 16;
+    if (misalign % sizeof(std::uint32_t) != 0) return false;
+    const int head = static_cast<int>((16 - misalign) % 16 / sizeof(std::uint32_t));
+    // Output pixel d shows line[d / scale].
+    int d = 0;
+    for (; d < head; ++d) out[d] = line[d / scale];
+    if (scale == 1) {
+        for (; d + 4 <= w; d += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + d),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + d)));
+    } else if (d % 2 == 0) {
+        for (; d + 8 <= w; d += 8) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + d / 2));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + d), _mm_unpacklo_epi32(four, four));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + d + 4),
+                             _mm_unpackhi_epi32(four, four));
+        }
+    } else {
+        // Starts on the second copy of a pixel: each group of four is pixels
+        // (k, k + 1, k + 1, k + 2) of the line.
+        for (; d + 4 <= w; d += 4) {
+            const std::uint32_t* p = line + d / 2;
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + d),
+                             _mm_setr_epi32(static_cast<int>(p[0]), static_cast<int>(p[1]),
+                                            static_cast<int>(p[1]), static_cast<int>(p[2])));
+        }
+    }
+    for (; d < w; ++d) out[d] = line[d / scale];
+    return true;
+}
+
+#endif
+
+// Spreads one converted frame row over the buffer rows first .. end - 1.
+void draw_rows(const std::uint32_t* line, const PixelBuffer& dst, int x, int w, int first,
+               int end) {
+#ifdef PC_PICTURE_SCALER_STREAM
+    bool streamed = true;
+    for (int y = first; y < end && streamed; ++y)
+        streamed = widen_streaming(line, dst.row(y) + x, w);
+    if (streamed) return;
+#endif
+    std::uint32_t* row = dst.row(first) + x;
+    widen(line, row, w);
+    for (int y = first + 1; y < end; ++y)
+        std::memcpy(dst.row(y) + x, row, sizeof(std::uint32_t) * w);
 }
 
 }  // namespace
@@ -68,11 +130,12 @@ void draw_band(std::span<const std::uint32_t> frame, RowBand band, const Rect& b
             for (int x = 0; x < kW; ++x) line[x] = layout.from_frame(src[x]);
             src = line.data();
         }
-        std::uint32_t* first = dst.row(y) + box.x;
-        widen(src, first, box.w);
-        for (++y; y < end; ++y)
-            std::memcpy(dst.row(y) + box.x, first, sizeof(std::uint32_t) * box.w);
+        draw_rows(src, dst, box.x, box.w, y, end);
+        y = end;
     }
+#ifdef PC_PICTURE_SCALER_STREAM
+    _mm_sfence();  // the streamed pixels are in memory before the buffer is handed on
+#endif
 }
 
 void fill_rect(const PixelBuffer& dst, const Rect& r, std::uint32_t pixel) {

@@ -63,9 +63,10 @@ TEST(PictureScaler, BandRectCoversTheBufferRowsThatShowTheBand) {
 
 TEST(PictureScaler, WholeScalesRepeatEachPixelInASquareAndTouchOnlyTheBand) {
     const auto frame = numbered_frame();
-    for (int scale : {1, 2, 3}) {
-        SCOPED_TRACE("scale " + std::to_string(scale));
-        const Rect box{5, 7, 640 * scale, 480 * scale};
+    // Left edges at odd and even pixels: rows of the buffer start at every 16-byte phase.
+    for (const auto& [scale, left] : {std::pair{1, 5}, {1, 8}, {2, 5}, {2, 8}, {3, 5}}) {
+        SCOPED_TRACE("scale " + std::to_string(scale) + " left " + std::to_string(left));
+        const Rect box{left, 7, 640 * scale, 480 * scale};
         Buffer buf(box.w + 11, box.h + 9, 3);
         const RowBand band{100, 40};
         draw_band(frame, band, box, buf.view(), PixelLayout::frame());
