@@ -13,7 +13,7 @@ set -eu
 run_dir=$(cd "${1:-build/run}" && pwd)
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (apt-get install xvfb)" >&2; exit 1; }
 display=:$((90 + $$ % 9))
-Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -noreset >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
 export DISPLAY=$display

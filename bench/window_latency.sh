@@ -29,7 +29,7 @@ done
 
 work=$(mktemp -d)
 display=:$((70 + $$ % 20))
-Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -noreset >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
     for pid in ${drain:-} ${game:-} ${wm:-} $xvfb; do kill "$pid" 2>/dev/null || true; done

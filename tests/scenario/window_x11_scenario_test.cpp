@@ -87,11 +87,15 @@ class WindowOnX11 : public ::testing::Test {
         fs::create_directories(dir_);
         for (const char* tool : {"Xvfb", "evilwm", "xdotool", "xwininfo"})
             if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed: no X11 scenario";
-        // Xvfb picks a free display itself and writes its number to the pipe.
+        // Xvfb picks a free display itself and writes its number to the pipe. Without
+        // -noreset the server starts afresh whenever its last client leaves, and refuses
+        // connections meanwhile: on a loaded machine the program's own connection could
+        // come just after the probe below (or the program's renderer child) left and find
+        // no server, and SDL would fall back to a driver that shows nothing.
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                       "-nolisten", "tcp"});
+                       "-nolisten", "tcp", "-noreset"});
         ::close(fds[1]);
         pollfd ready{fds[0], POLLIN, 0};
         char number[16] = {};
