@@ -49,32 +49,39 @@ __attribute__((target("avx2"))) inline __m256i swap_bits(__m256i x, __m256i mask
 // One 64-bit lane holds the four plane bytes of two byte columns, a then b: as an 8x8 bit
 // matrix its byte r is row r and its bit c column c. Transposed (three swaps of bit
 // blocks), byte c holds bit c of every plane: the colour numbers of pixel 7 - c of a (low
-// nibble) and of b (high nibble). Reversing the bytes puts the leftmost pixel first. Returns
-// the colour numbers of a then b (16 pixels) in `first` and of the next lane's columns in
-// `second`, one per byte.
-__attribute__((target("avx2"))) inline void colour_numbers(__m256i lanes, __m256i& first,
-                                                           __m256i& second) {
+// nibble) and of b (high nibble). Of the four lanes' columns a, b | c, d || e, f | g, h,
+// `left` gets the colour numbers (one a byte) of pixels 0-3 of a, b, c, d in its lower
+// half and of pixels 4-7 in its upper half, and `right` the same of e, f, g, h.
+__attribute__((target("avx2"))) inline void colour_numbers(__m256i lanes, __m256i& left,
+                                                           __m256i& right) {
     lanes = swap_bits<7>(lanes, _mm256_set1_epi64x(0x00AA00AA00AA00AALL));
     lanes = swap_bits<14>(lanes, _mm256_set1_epi64x(0x0000CCCC0000CCCCLL));
     lanes = swap_bits<28>(lanes, _mm256_set1_epi64x(0x00000000F0F0F0F0LL));
-    const __m256i reverse = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,
-                                             7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
-    lanes = _mm256_shuffle_epi8(lanes, reverse);
+    // Per 128-bit half: pixels 0-3 of both lanes, then pixels 4-7 of both.
+    const __m256i order = _mm256_setr_epi8(7, 6, 5, 4, 15, 14, 13, 12, 3, 2, 1, 0, 11, 10, 9, 8, 7,
+                                           6, 5, 4, 15, 14, 13, 12, 3, 2, 1, 0, 11, 10, 9, 8);
+    lanes = _mm256_shuffle_epi8(lanes, order);
     const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i low = _mm256_and_si256(lanes, nibble);
-    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(lanes, 4), nibble);
-    first = _mm256_unpacklo_epi64(low, high);
-    second = _mm256_unpackhi_epi64(low, high);
+    const __m256i low = _mm256_and_si256(lanes, nibble);                         // a, c
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(lanes, 4), nibble);  // b, d
+    const __m256i first_halves = _mm256_unpacklo_epi32(low, high);   // pixels 0-3 of a-d
+    const __m256i second_halves = _mm256_unpackhi_epi32(low, high);  // pixels 4-7 of a-d
+    left = _mm256_permute2x128_si256(first_halves, second_halves, 0x20);
+    right = _mm256_permute2x128_si256(first_halves, second_halves, 0x31);
 }
 
 struct Channels {
     __m256i red, green, blue;
 };
 
-// Sixteen colour numbers in each 128-bit half of `numbers` become 16 finished pixels: the
-// lower half's at out, the upper half's at out + upper.
+__attribute__((target("avx2"))) inline void store(std::uint32_t* at, __m256i pixels) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), pixels);
+}
+
+// The colour numbers of four byte columns (as colour_numbers() leaves them) become their
+// 32 finished pixels at out.
 __attribute__((target("avx2"))) inline void store_pixels(const Channels& ch, __m256i numbers,
-                                                         std::uint32_t* out, std::ptrdiff_t upper) {
+                                                         std::uint32_t* out) {
     const __m256i r = _mm256_shuffle_epi8(ch.red, numbers);
     const __m256i g = _mm256_shuffle_epi8(ch.green, numbers);
     const __m256i b = _mm256_shuffle_epi8(ch.blue, numbers);
@@ -83,17 +90,10 @@ __attribute__((target("avx2"))) inline void store_pixels(const Channels& ch, __m
     const __m256i rg_high = _mm256_unpackhi_epi8(r, g);
     const __m256i ba_low = _mm256_unpacklo_epi8(b, a);
     const __m256i ba_high = _mm256_unpackhi_epi8(b, a);
-    const __m256i p0 = _mm256_unpacklo_epi16(rg_low, ba_low);    // pixels 0-3
-    const __m256i p1 = _mm256_unpackhi_epi16(rg_low, ba_low);    // 4-7
-    const __m256i p2 = _mm256_unpacklo_epi16(rg_high, ba_high);  // 8-11
-    const __m256i p3 = _mm256_unpackhi_epi16(rg_high, ba_high);  // 12-15
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_permute2x128_si256(p0, p1, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8),
-                        _mm256_permute2x128_si256(p2, p3, 0x20));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + upper),
-                        _mm256_permute2x128_si256(p0, p1, 0x31));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + upper + 8),
-                        _mm256_permute2x128_si256(p2, p3, 0x31));
+    store(out, _mm256_unpacklo_epi16(rg_low, ba_low));         // the first column's pixels
+    store(out + 8, _mm256_unpackhi_epi16(rg_low, ba_low));     // the second's
+    store(out + 16, _mm256_unpacklo_epi16(rg_high, ba_high));  // the third's
+    store(out + 24, _mm256_unpackhi_epi16(rg_high, ba_high));  // the fourth's
 }
 
 // 16 bytes of a plane: bytes 0-7 in the lower 128-bit half, 8-15 in the upper, each
@@ -122,13 +122,13 @@ __attribute__((target("avx2"))) void convert_row_avx2(
         const __m256i p23 =
             _mm256_unpacklo_epi8(load_plane(planes[2] + column), load_plane(planes[3] + column));
         // Lanes of two columns: 0-1, 2-3 | 8-9, 10-11 and 4-5, 6-7 | 12-13, 14-15.
-        __m256i first, second;
-        colour_numbers(_mm256_unpacklo_epi16(p01, p23), first, second);
-        store_pixels(ch, first, out, 64);        // columns 0-1 and 8-9
-        store_pixels(ch, second, out + 16, 64);  // 2-3 and 10-11
-        colour_numbers(_mm256_unpackhi_epi16(p01, p23), first, second);
-        store_pixels(ch, first, out + 32, 64);   // 4-5 and 12-13
-        store_pixels(ch, second, out + 48, 64);  // 6-7 and 14-15
+        __m256i left, right;
+        colour_numbers(_mm256_unpacklo_epi16(p01, p23), left, right);
+        store_pixels(ch, left, out);        // columns 0-3
+        store_pixels(ch, right, out + 64);  // 8-11
+        colour_numbers(_mm256_unpackhi_epi16(p01, p23), left, right);
+        store_pixels(ch, left, out + 32);   // 4-7
+        store_pixels(ch, right, out + 96);  // 12-15
         out += 128;
     }
 }
