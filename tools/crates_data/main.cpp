@@ -4,15 +4,12 @@
 //
 // RUN_DIR receives the four figure-set files and ludki.bin; HTAB_CPP the C++ source of the
 // helicopter table built into the program; SHEET_DIR the PNG contact sheets.
-#include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tools/common/output_files.h"
+#include "tools/common/tool_main.h"
 #include "tools/crates_data/figure_files.h"
 #include "tools/crates_data/helicopter_images.h"
 #include "tools/crates_data/people_file.h"
@@ -24,15 +21,10 @@ using namespace crates_data;
 
 namespace {
 
-void write_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
+using tools::write_file;
 
-int run(const fs::path& assets, const fs::path& run_dir, const fs::path& sheet_dir,
-        const fs::path& htab_cpp) {
+void run(const fs::path& assets, const fs::path& run_dir, const fs::path& sheet_dir,
+         const fs::path& htab_cpp) {
     std::vector<WrittenFigures> sets;
     for (const FigureFile& set : kFigureFiles)
         sets.push_back({set, figure_file(read_picture_book(assets / set.asset), set)});
@@ -46,8 +38,7 @@ int run(const fs::path& assets, const fs::path& run_dir, const fs::path& sheet_d
 
     for (const WrittenFigures& s : sets) write_file(run_dir / s.set.file, s.bytes);
     write_file(run_dir / "ludki.bin", ludki);
-    const std::string source = helicopter_source(htab);
-    write_file(htab_cpp, {reinterpret_cast<const std::uint8_t*>(source.data()), source.size()});
+    write_file(htab_cpp, helicopter_source(htab));
 
     for (const WrittenFigures& s : sets) {
         const std::string name = fs::path(s.set.file).stem().string();
@@ -56,20 +47,12 @@ int run(const fs::path& assets, const fs::path& run_dir, const fs::path& sheet_d
     }
     write_people_sheet(sheet_dir / "crates_ludki.png", ludki);
     write_helicopter_sheet(sheet_dir / "crates_helicopter.png", htab, sets[1].bytes);
-    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::cerr << "usage: crates_datagen ASSET_DIR RUN_DIR SHEET_DIR HTAB_CPP\n";
-        return 2;
-    }
-    try {
-        return run(argv[1], argv[2], argv[3], argv[4]);
-    } catch (const std::exception& e) {
-        std::cerr << "crates_datagen: " << e.what() << '\n';
-        return 1;
-    }
+    return tools::tool_main(
+        argc, argv, {"crates_datagen", "crates_datagen ASSET_DIR RUN_DIR SHEET_DIR HTAB_CPP", 4},
+        [](const std::vector<std::string>& a) { run(a[0], a[1], a[2], a[3]); });
 }

@@ -9,18 +9,14 @@
 // step by step at the three speeds, 3 times) and crates_walk.png (a walk along the path,
 // 3 times).
 #include <cstdint>
-#include <exception>
 #include <filesystem>
-#include <iostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "crates/ekran.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
 #include "platform/vga.h"
-#include "platform/vga_renderer.h"
+#include "tools/common/tool_main.h"
+#include "tools/preview/preview_machine.h"
 #include "tools/preview/video_picture.h"
 
 namespace fs = std::filesystem;
@@ -91,15 +87,10 @@ std::vector<Picture> walk(pc::Vga& vga) {
     return frames;
 }
 
-int run(const fs::path& run_dir, const fs::path& sheet_dir) {
-    pc::MachineConfig config;
-    config.current_dir = run_dir.string();
-    config.audio = false;
-    pc::Machine machine(config);
-    pc::MachineScope scope(machine);
+void run(const fs::path& run_dir, const fs::path& sheet_dir) {
+    preview::PreviewMachine machine(run_dir);
     pc::Vga& vga = machine.vga();
 
-    pc::bios_set_mode(0x12);
     crates::ludplik();
     fs::create_directories(sheet_dir);
     for (int set = 0; set < 4; ++set) {
@@ -112,20 +103,11 @@ int run(const fs::path& run_dir, const fs::path& sheet_dir) {
     }
     save(sheet_dir / "crates_flight.png", tiled(flight(vga), 8, colour_of(vga, 0)));
     save(sheet_dir / "crates_walk.png", tiled(walk(vga), 6, colour_of(vga, 0)));
-    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: crates_preview RUN_DIR SHEET_DIR\n";
-        return 2;
-    }
-    try {
-        return run(argv[1], argv[2]);
-    } catch (const std::exception& e) {
-        std::cerr << "crates_preview: " << e.what() << '\n';
-        return 1;
-    }
+    return tools::tool_main(argc, argv, {"crates_preview", "crates_preview RUN_DIR SHEET_DIR", 2},
+                            [](const std::vector<std::string>& a) { run(a[0], a[1]); });
 }

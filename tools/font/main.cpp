@@ -12,11 +12,11 @@
 #include <iostream>
 #include <iterator>
 #include <map>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tools/common/output_files.h"
 #include "tools/font/contact_sheets.h"
 #include "tools/font/emblem.h"
 #include "tools/font/freetype_face.h"
@@ -26,6 +26,7 @@
 
 namespace fs = std::filesystem;
 using namespace fontgen;
+using tools::write_file;
 
 namespace {
 
@@ -73,13 +74,6 @@ std::string read_text(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("emblem source " + file.string() + " is missing");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path& file, std::span<const std::uint8_t> bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
 Bitmap emblem(const fs::path& source, int side) {

@@ -9,18 +9,14 @@
 // hurdles_motion.png (one jump, frame by frame) and hurdles_run_in.png (the lower track's
 // run-in and the two standing poses), 3 times.
 #include <cstdint>
-#include <exception>
 #include <filesystem>
-#include <iostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "hurdles/screen.h"
-#include "platform/machine.h"
-#include "platform/pc.h"
 #include "platform/vga.h"
-#include "platform/vga_renderer.h"
+#include "tools/common/tool_main.h"
+#include "tools/preview/preview_machine.h"
 #include "tools/preview/video_picture.h"
 
 namespace fs = std::filesystem;
@@ -99,15 +95,10 @@ std::vector<Picture> run_in(pc::Vga& vga) {
     return frames;
 }
 
-int run(const fs::path& run_dir, const fs::path& sheet_dir) {
-    pc::MachineConfig config;
-    config.current_dir = run_dir.string();
-    config.audio = false;
-    pc::Machine machine(config);
-    pc::MachineScope scope(machine);
+void run(const fs::path& run_dir, const fs::path& sheet_dir) {
+    preview::PreviewMachine machine(run_dir);
     pc::Vga& vga = machine.vga();
 
-    pc::bios_set_mode(0x12);
     hurdles::screen_virtual();
     fs::create_directories(sheet_dir);
     save(sheet_dir / "hurdles_hidden_page.png", grab(vga, 0, 480, 640, 64, 2));
@@ -122,20 +113,11 @@ int run(const fs::path& run_dir, const fs::path& sheet_dir) {
     const std::vector<Picture> in = run_in(vga);
     save(sheet_dir / "hurdles_motion.png", tiled(frames, 5, colour_of(vga, 0)));
     save(sheet_dir / "hurdles_run_in.png", tiled(in, 5, colour_of(vga, 0)));
-    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: hurdles_preview RUN_DIR SHEET_DIR\n";
-        return 2;
-    }
-    try {
-        return run(argv[1], argv[2]);
-    } catch (const std::exception& e) {
-        std::cerr << "hurdles_preview: " << e.what() << '\n';
-        return 1;
-    }
+    return tools::tool_main(argc, argv, {"hurdles_preview", "hurdles_preview RUN_DIR SHEET_DIR", 2},
+                            [](const std::vector<std::string>& a) { run(a[0], a[1]); });
 }

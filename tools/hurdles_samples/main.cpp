@@ -3,15 +3,13 @@
 // "hurdles_samples.png" of their waveforms.
 #include <algorithm>
 #include <cctype>
-#include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tools/common/output_files.h"
+#include "tools/common/tool_main.h"
 #include "tools/hurdles_samples/recipe.h"
 #include "tools/hurdles_samples/synth.h"
 #include "tools/hurdles_samples/wav_file.h"
@@ -34,49 +32,33 @@ std::string wav_name(const fs::path& recipe) {
     return stem + ".WAV";
 }
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+void make_samples(const fs::path& recipes, const fs::path& run, const fs::path& sheets) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(recipes))
+        if (entry.is_regular_file() && entry.path().extension() == ".txt")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    if (files.empty()) throw std::runtime_error("no recipes in " + recipes.string());
 
-void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    fs::create_directories(run);
+    fs::create_directories(sheets);
+    std::vector<hurdles_samples::NamedSample> made;
+    for (const fs::path& file : files) {
+        const std::string name = wav_name(file);
+        const auto recipe = hurdles_samples::parse_recipe(tools::read_text(file), name);
+        const auto bytes = hurdles_samples::render(recipe);
+        tools::write_file(run / name,
+                          hurdles_samples::wav_file(bytes, hurdles_samples::kSampleRate));
+        made.push_back({name, bytes});
+    }
+    hurdles_samples::write_waveform_sheet(sheets / "hurdles_samples.png", made);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: hurdles_samples_gen <recipe folder> <run folder> <sheet folder>\n";
-        return 2;
-    }
-    try {
-        const fs::path recipes = argv[1], run = argv[2], sheets = argv[3];
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(recipes))
-            if (entry.is_regular_file() && entry.path().extension() == ".txt")
-                files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        if (files.empty()) throw std::runtime_error("no recipes in " + recipes.string());
-
-        fs::create_directories(run);
-        fs::create_directories(sheets);
-        std::vector<hurdles_samples::NamedSample> made;
-        for (const fs::path& file : files) {
-            const std::string name = wav_name(file);
-            const auto recipe = hurdles_samples::parse_recipe(read_text(file), name);
-            const auto bytes = hurdles_samples::render(recipe);
-            write_bytes(run / name, hurdles_samples::wav_file(bytes, hurdles_samples::kSampleRate));
-            made.push_back({name, bytes});
-        }
-        hurdles_samples::write_waveform_sheet(sheets / "hurdles_samples.png", made);
-    } catch (const std::exception& e) {
-        std::cerr << "hurdles_samples: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+    return tools::tool_main(
+        argc, argv,
+        {"hurdles_samples", "hurdles_samples_gen <recipe folder> <run folder> <sheet folder>", 3},
+        [](const std::vector<std::string>& a) { make_samples(a[0], a[1], a[2]); });
 }

@@ -9,11 +9,10 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/common/output_files.h"
 #include "tools/manual/game_pages.h"
 #include "tools/manual/manual_page.h"
 #include "tools/manual/option_tables.h"
@@ -22,19 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
-}
+using tools::read_text;
+using tools::write_file;
 
 int usage() {
     std::fputs(
@@ -60,7 +48,7 @@ int pages(const fs::path& out_dir, const manual::Release& release) {
 int tables(const std::vector<std::string>& files, bool check_only) {
     int status = 0;
     for (const std::string& file : files) {
-        const std::string text = read_file(file);
+        const std::string text = read_text(file);
         const std::string fresh = manual::with_tables(text, file);
         if (fresh == text) continue;
         if (check_only) {

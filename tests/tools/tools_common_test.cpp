@@ -1,0 +1,199 @@
+// What the tools share: their main()'s argument handling and exit status, the files they
+// write and read whole, and the PNG files of their contact sheets read back with libpng.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/common/output_files.h"
+#include "tools/common/png_file.h"
+#include "tools/common/tool_main.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ToolsCommonTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tools-common-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    const fs::path& dir() const { return dir_; }
+
+  private:
+    fs::path dir_;
+};
+
+std::string bytes_of(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs tool_main with `args` after the program name; the status and what went to stderr.
+struct Outcome {
+    int status;
+    std::string err;
+    std::vector<std::string> seen;  // the arguments the work was given
+};
+Outcome run_tool(std::vector<std::string> args, bool fail) {
+    args.insert(args.begin(), "tool");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    std::ostringstream err;
+    std::streambuf* const old = std::cerr.rdbuf(err.rdbuf());
+    Outcome out{};
+    out.status =
+        tools::tool_main(static_cast<int>(argv.size()), argv.data(), {"maker", "maker IN OUT", 2},
+                         [&](const std::vector<std::string>& a) {
+                             out.seen = a;
+                             if (fail) throw std::runtime_error("no IN here");
+                         });
+    std::cerr.rdbuf(old);
+    out.err = err.str();
+    return out;
+}
+
+TEST(ToolMain, StatusAndMessagesFollowTheArgumentsAndTheWork) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool fail;
+        int status;
+        std::string err;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"the right arguments", {"a", "b"}, false, 0, "", {"a", "b"}},
+        {"too few: the usage line, no work", {"a"}, false, 2, "usage: maker IN OUT\n", {}},
+        {"too many: the usage line", {"a", "b", "c"}, false, 2, "usage: maker IN OUT\n", {}},
+        {"a failure: its message after the name",
+         {"a", "b"},
+         true,
+         1,
+         "maker: no IN here\n",
+         {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome out = run_tool(c.args, c.fail);
+        EXPECT_EQ(out.status, c.status);
+        EXPECT_EQ(out.err, c.err);
+        EXPECT_EQ(out.seen, c.seen);
+    }
+}
+
+TEST_F(ToolsCommonTest, WritesAndReadsWholeFiles) {
+    const std::vector<std::uint8_t> bytes = {0, 1, 0xFF, '\n', 0x1A, 0};
+    tools::write_file(dir() / "data.bin", bytes);
+    EXPECT_EQ(bytes_of(dir() / "data.bin"), std::string("\0\1\xFF\n\x1A\0", 6));
+    tools::write_file(dir() / "data.bin", "xb");  // written again: only the new text
+    EXPECT_EQ(tools::read_text(dir() / "data.bin"), "xb");
+    tools::write_file(dir() / "empty", std::string());
+    EXPECT_TRUE(fs::exists(dir() / "empty"));
+    EXPECT_EQ(tools::read_text(dir() / "empty"), "");
+}
+
+TEST_F(ToolsCommonTest, AFileThatCannotBeWrittenOrReadIsNamed) {
+    const fs::path nowhere = dir() / "no-such-folder" / "out.bin";
+    try {
+        tools::write_file(nowhere, "x");
+        ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(nowhere.string()), std::string::npos) << e.what();
+    }
+    try {
+        tools::read_text(nowhere);
+        ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(nowhere.string()), std::string::npos) << e.what();
+    }
+    try {
+        tools::write_png(nowhere, tools::PngFormat{}, [](int) { return nullptr; });
+        ADD_FAILURE() << "PNG written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(nowhere.string()), std::string::npos) << e.what();
+    }
+}
+
+// The file's pixels as 0xRRGGBBAA, read with libpng's simplified reader.
+std::vector<std::uint32_t> read_png(const fs::path& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return {};
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        out.push_back(std::uint32_t{rgba[i]} << 24 | std::uint32_t{rgba[i + 1]} << 16 |
+                      std::uint32_t{rgba[i + 2]} << 8 | rgba[i + 3]);
+    return out;
+}
+
+TEST_F(ToolsCommonTest, EveryKindOfPngReadsBackAsWritten) {
+    // A 3 x 2 picture: red, green, blue over white, black and a see-through grey.
+    const std::vector<std::uint32_t> expected = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF,
+                                                 0xFFFFFFFF, 0x000000FF, 0x80808040};
+    struct Case {
+        const char* what;
+        tools::PngColours colours;
+        std::vector<std::uint8_t> samples;  // both rows
+        bool smallest;
+        std::vector<std::uint32_t> pixels;
+    };
+    const std::vector<std::uint32_t> opaque = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF,
+                                               0xFFFFFFFF, 0x000000FF, 0x808080FF};
+    const Case cases[] = {
+        {"RGB",
+         tools::PngColours::kRgb,
+         {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128},
+         false,
+         opaque},
+        {"RGBA, smallest",
+         tools::PngColours::kRgba,
+         {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+          255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 64},
+         true,
+         expected},
+        {"palette", tools::PngColours::kPalette, {1, 2, 3, 4, 0, 5}, false, opaque},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tools::PngFormat format;
+        format.width = 3;
+        format.height = 2;
+        format.colours = c.colours;
+        format.smallest = c.smallest;
+        if (c.colours == tools::PngColours::kPalette)
+            format.palette = {{0, 0, 0},   {255, 0, 0},     {0, 255, 0},
+                              {0, 0, 255}, {255, 255, 255}, {128, 128, 128}};
+        const std::size_t row_bytes = c.samples.size() / 2;
+        const auto row = [&](int y) { return c.samples.data() + y * row_bytes; };
+        tools::write_png(dir() / "a.png", format, row);
+        tools::write_png(dir() / "b.png", format, row);
+        int width = 0, height = 0;
+        EXPECT_EQ(read_png(dir() / "a.png", width, height), c.pixels);
+        EXPECT_EQ(width, 3);
+        EXPECT_EQ(height, 2);
+        EXPECT_EQ(bytes_of(dir() / "a.png"), bytes_of(dir() / "b.png")) << "the same bytes";
+    }
+}
+
+}  // namespace
