@@ -20,24 +20,7 @@ constexpr Key kSpace{0x39};
 constexpr Key kGreyLeft{0x4B, true};
 constexpr Key kPadFour{0x4B};  // the same code as the grey arrow, without 0xE0
 
-class DemoKeysTest : public pc::testing::MachineTest {
-  protected:
-    // The key words of the event log, without the time stamps.
-    std::vector<std::string> key_events() {
-        std::vector<std::string> out;
-        const std::string& log = m().log().captured();
-        for (std::size_t pos = 0; pos < log.size();) {
-            std::size_t end = log.find('\n', pos);
-            if (end == std::string::npos) end = log.size();
-            const std::string line = log.substr(pos, end - pos);
-            const std::size_t words = line.find(' ');
-            if (words != std::string::npos && line.compare(words + 1, 4, "key ") == 0)
-                out.push_back(line.substr(words + 1));
-            pos = end + 1;
-        }
-        return out;
-    }
-};
+using DemoKeysTest = pc::testing::MachineTest;
 
 TEST_F(DemoKeysTest, SendsAKeyOnlyWhenItsStateChanges) {
     struct Case {
@@ -82,7 +65,7 @@ TEST_F(DemoKeysTest, SendsAKeyOnlyWhenItsStateChanges) {
         boot();
         Hand hand(m());
         c.act(hand);
-        EXPECT_EQ(key_events(), c.events);
+        EXPECT_EQ(log_lines("key "), c.events) << "the keys sent";
         EXPECT_EQ(hand.holds(kSpace), c.space_held);
     }
 }

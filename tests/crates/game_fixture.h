@@ -29,20 +29,11 @@
 #include "platform/pc_speaker.h"
 #include "platform/vga.h"
 #include "support/frame_calls.h"
-#include "support/machine_fixture.h"
+#include "support/program_fixture.h"
 
 namespace crates::testing {
 
-// Set-1 scan codes.
-inline constexpr std::uint8_t kScanEsc = 0x01;
-inline constexpr std::uint8_t kScanEnter = 0x1C;
-inline constexpr std::uint8_t kScanSpace = 0x39;
-inline constexpr std::uint8_t kScanA = 0x1E;
-inline constexpr std::uint8_t kScanS = 0x1F;
-inline constexpr std::uint8_t kScanUp = 0x48;  // grey keys: 0xE0 first
-inline constexpr std::uint8_t kScanLeft = 0x4B;
-inline constexpr std::uint8_t kScanRight = 0x4D;
-inline constexpr std::uint8_t kScanDown = 0x50;
+using namespace pc::testing::scan_codes;
 
 inline constexpr std::uint8_t kSky = 11;
 inline constexpr std::uint8_t kBoardColour = 1;  // figures on the boards
@@ -58,24 +49,17 @@ inline std::uint32_t figure_row(int k, int r) {
     return v | 0x00100800u;
 }
 
-using pc::testing::FrameCalls;
-
-class CratesTest : public pc::testing::MachineTest {
+class CratesTest : public pc::testing::ProgramTest {
   protected:
     void SetUp() override {
-        MachineTest::SetUp();
+        ProgramTest::SetUp();
         prepare();
-    }
-    void TearDown() override {
-        m().set_host(nullptr);
-        MachineTest::TearDown();
     }
     // Everything a fresh machine needs: files, globals, the hook and mode 0x12.
     void prepare() {
         reset_globals();
         write_data_files();
-        m().set_host(&hooks_);
-        pc::bios_set_mode(0x12);
+        start_display();
     }
     void write_data_files() {
         for (const char* name : {"font24.2kf", "e14x8.fon", "Z.BIN"})
@@ -115,24 +99,13 @@ class CratesTest : public pc::testing::MachineTest {
         init_music();
     }
 
-    // Keys typed ahead into the BIOS buffer, read later by the program.
-    void type(std::initializer_list<std::uint8_t> scans) {
-        for (std::uint8_t scan : scans) {
-            const bool grey =
-                scan == kScanUp || scan == kScanDown || scan == kScanLeft || scan == kScanRight;
-            tap(scan, grey, 20 * pc::kMillisecond);
-        }
-    }
-    // Calls `f` at every display frame from now on (nothing when empty).
-    void every_frame(std::function<void(pc::Time)> f) { hooks_.each_frame = std::move(f); }
     // No more calls; a key a hook left held goes up (else it would repeat into what the
     // test does next).
     void stop_hook() {
-        hooks_.each_frame = nullptr;
+        every_frame(nullptr);
         for (std::uint8_t scan : {kScanSpace, kScanEsc, kScanA, kScanS})
             if (m().keyboard().held(scan)) key_up(scan);
     }
-    long frames() const { return hooks_.frames; }
     void key_down(std::uint8_t scan) { m().keyboard().key_down(scan, false); }
     void key_up(std::uint8_t scan) { m().keyboard().key_up(scan, false); }
 
@@ -152,9 +125,6 @@ class CratesTest : public pc::testing::MachineTest {
             ++n;
         return n;
     }
-
-  private:
-    FrameCalls hooks_;
 };
 
 }  // namespace crates::testing

@@ -77,7 +77,6 @@ class FmDriverTest : public pc::testing::MachineTest {
         const int block = (reg(0xB0 + voice) >> 2) & 7;
         return fnum * 49716.0 / std::exp2(20 - block);
     }
-    std::size_t log_mark() { return m().log().captured().size(); }
     // The register writes from `mark` on, in their order.
     std::vector<std::pair<int, int>> writes(std::size_t mark = 0) {
         std::vector<std::pair<int, int>> out;

@@ -553,7 +553,7 @@ TEST_F(PlayfmTest, WithoutACardTheFmFlagStaysZeroAndThePlayerDoesNothing) {
     stop_playing();
     fm_close();
     EXPECT_TRUE(said().empty());
-    EXPECT_TRUE(events("file open", mark).empty()) << "neither the bank nor the tune is read";
+    EXPECT_TRUE(log_lines("file open", mark).empty()) << "neither the bank nor the tune is read";
 }
 
 TEST_F(PlayfmTest, GongPlaysFiveNotesOfInstrument1OnChannels0And1) {

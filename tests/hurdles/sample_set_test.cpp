@@ -110,13 +110,13 @@ TEST_F(SampleSetTest, WithoutACardTheSpeakerSoundsAndNoSampleIsLoaded) {
         return "pit2 divisor " + std::to_string(pc::kPitHz / hz);
     };
     psound(880);
-    EXPECT_EQ(events("pit2", mark), std::vector<std::string>{divisor(880)});
-    EXPECT_EQ(events("speaker", mark).size(), 1u);
+    EXPECT_EQ(log_lines("pit2", mark), std::vector<std::string>{divisor(880)});
+    EXPECT_EQ(log_lines("speaker", mark).size(), 1u);
     xnosound();
     xsound(1720);
     xnosound();
-    EXPECT_EQ(events("pit2", mark), (std::vector<std::string>{divisor(880), divisor(1720)}));
-    const auto speaker = events("speaker", mark);
+    EXPECT_EQ(log_lines("pit2", mark), (std::vector<std::string>{divisor(880), divisor(1720)}));
+    const auto speaker = log_lines("speaker", mark);
     ASSERT_EQ(speaker.size(), 4u);
     EXPECT_EQ(speaker[0].rfind("speaker on ", 0), 0u);
     EXPECT_EQ(speaker[1], "speaker off");
@@ -124,10 +124,10 @@ TEST_F(SampleSetTest, WithoutACardTheSpeakerSoundsAndNoSampleIsLoaded) {
     EXPECT_EQ(speaker[3], "speaker off");
     end_sounds();
     close_sb();
-    EXPECT_TRUE(events("vector", mark).empty());
-    EXPECT_TRUE(events("dsp", mark).empty());
-    EXPECT_TRUE(events("dma1", mark).empty());
-    EXPECT_TRUE(events("file open", mark).empty());
+    EXPECT_TRUE(log_lines("vector", mark).empty());
+    EXPECT_TRUE(log_lines("dsp", mark).empty());
+    EXPECT_TRUE(log_lines("dma1", mark).empty());
+    EXPECT_TRUE(log_lines("file open", mark).empty());
     EXPECT_FALSE(m().exit_report().has_errors());
 }
 
@@ -147,11 +147,11 @@ TEST_F(SampleSetTest, WithACardJumpsPlaySamplesAndTheSpeakerStaysSilent) {
     xsound(880);
     xnosound();
     ASSERT_TRUE(wait_until_quiet());
-    EXPECT_TRUE(events("speaker", mark).empty());
+    EXPECT_TRUE(log_lines("speaker", mark).empty());
     char start[40];
     std::snprintf(start, sizeof start, "dma1 start %05x 400", sbptr.linear());
-    EXPECT_EQ(events("dma1 start", mark), std::vector<std::string>{start});
-    EXPECT_EQ(events("dsp", mark).at(1), "dsp aa");  // 11 500 Hz: time constant 170
+    EXPECT_EQ(log_lines("dma1 start", mark), std::vector<std::string>{start});
+    EXPECT_EQ(log_lines("dsp", mark).at(1), "dsp aa");  // 11 500 Hz: time constant 170
 
     end_sounds();
     close_sb();
@@ -206,7 +206,7 @@ TEST_F(SampleSetTest, RoundsUseTheSamplesInTurnWrappingAfterTheLast) {
         play_dzwiek();
         play_dzwiek();  // a second jump of the same round: the same sample again
         ASSERT_TRUE(wait_until_quiet());
-        EXPECT_EQ(events("dma1 start", mark).size(), 2u);
+        EXPECT_EQ(log_lines("dma1 start", mark).size(), 2u);
         // The frame's advance after each round.
         if (++NrSound == NSounds) NrSound = 0;
     }
@@ -223,12 +223,12 @@ TEST_F(SampleSetTest, AJumpWhileTheLastOneStillSoundsWaitsForItsEnd) {
     play_dzwiek();
     // The second started only after the first block's interrupt, and nothing was halted.
     EXPECT_GE(m().now() - first, 999 * 86 * pc::kMicrosecond);
-    EXPECT_EQ(events("sb irq", mark).size(), 1u);
-    EXPECT_EQ(events("dma1 start", mark).size(), 2u);
-    const auto dsp = events("dsp", mark);
+    EXPECT_EQ(log_lines("sb irq", mark).size(), 1u);
+    EXPECT_EQ(log_lines("dma1 start", mark).size(), 2u);
+    const auto dsp = log_lines("dsp", mark);
     EXPECT_EQ(std::count(dsp.begin(), dsp.end(), "dsp d0"), 0);
     ASSERT_TRUE(wait_until_quiet());
-    EXPECT_EQ(events("sb irq", mark).size(), 2u);
+    EXPECT_EQ(log_lines("sb irq", mark).size(), 2u);
 }
 
 TEST_F(SampleSetTest, OfMoreThanThirtyFilesTheFirstThirtyFoundAreTaken) {
@@ -298,7 +298,7 @@ TEST_F(SampleSetTest, DataOverASlotPlaysItsFirstSlotAndTouchesNothingElse) {
         play_dzwiek();
         char start[40];
         std::snprintf(start, sizeof start, "dma1 start %05x 1250", sbptr.linear());
-        EXPECT_EQ(events("dma1 start", mark), std::vector<std::string>{start});
+        EXPECT_EQ(log_lines("dma1 start", mark), std::vector<std::string>{start});
         ASSERT_TRUE(wait_until_quiet());
     }
 }
@@ -313,8 +313,8 @@ TEST_F(SampleSetTest, WithoutSamplesJumpsAreSilentAndNothingIsCopied) {
     init_dzwiek();
     psound(880);
     EXPECT_EQ(far_bytes(sbptr, 2048), std::vector<std::uint8_t>(2048, 0x5A));
-    EXPECT_TRUE(events("dma1", mark).empty());
-    EXPECT_TRUE(events("speaker", mark).empty());
+    EXPECT_TRUE(log_lines("dma1", mark).empty());
+    EXPECT_TRUE(log_lines("speaker", mark).empty());
     end_sounds();
 }
 

@@ -1,6 +1,6 @@
 // A fresh emulated PC per test with the state of the card driver and the sample layer put
 // back to their start-up values (they are program globals and outlive a machine), and
-// helpers to read the event log, the interrupt controllers and the vector table.
+// helpers to read the interrupt controllers and the vector table.
 #pragma once
 
 #include <cstdint>
@@ -56,24 +56,6 @@ class SbTest : public pc::testing::MachineTest {
     void boot_without_card() {
         boot([](pc::MachineConfig& c) { c.sb_present = false; });
         reset_sound_globals();
-    }
-
-    std::size_t log_mark() { return m().log().captured().size(); }
-    // The event words (without the time stamp) from `mark` on that begin with `prefix`.
-    std::vector<std::string> events(const std::string& prefix, std::size_t mark = 0) {
-        std::vector<std::string> out;
-        const std::string& text = m().log().captured();
-        std::size_t pos = mark;
-        while (pos < text.size()) {
-            std::size_t end = text.find('\n', pos);
-            if (end == std::string::npos) end = text.size();
-            const std::string line = text.substr(pos, end - pos);
-            const std::size_t space = line.find(' ');
-            if (space != std::string::npos && line.compare(space + 1, prefix.size(), prefix) == 0)
-                out.push_back(line.substr(space + 1));
-            pos = end + 1;
-        }
-        return out;
     }
 
     std::uint8_t master_mask() { return m().pic().mask(0); }

@@ -45,16 +45,16 @@ TEST_F(SbDriverTest, WithoutACardNothingIsFoundAndNothingIsTouched) {
     EXPECT_EQ(search_vectors(), vectors);
     EXPECT_EQ(master_mask(), master);
     EXPECT_EQ(slave_mask(), slave);
-    EXPECT_TRUE(events("vector", mark).empty());
-    EXPECT_TRUE(events("dsp", mark).empty());
+    EXPECT_TRUE(log_lines("vector", mark).empty());
+    EXPECT_TRUE(log_lines("dsp", mark).empty());
 
     // Every call returns at once and plays nothing.
     const pc::FarPtr buffer{0x2000, 0};
     PlaySampleDMA(11500, buffer, 100, 0x14);
     EXPECT_EQ(IsSampleActive(), 0);
     FreeSB(300);
-    EXPECT_TRUE(events("dma1", mark).empty());
-    EXPECT_TRUE(events("vector", mark).empty());
+    EXPECT_TRUE(log_lines("dma1", mark).empty());
+    EXPECT_TRUE(log_lines("vector", mark).empty());
     EXPECT_FALSE(m().exit_report().has_errors());
 }
 
@@ -116,7 +116,7 @@ TEST_P(SbCardTest, FindsThePortAndLinePlaysOneBlockAndPutsEverythingBack) {
     // One test block for every candidate up to and including the card's line.
     const auto tried = static_cast<std::size_t>(
         std::find(kCandidates.begin(), kCandidates.end(), card.irq) - kCandidates.begin() + 1);
-    EXPECT_EQ(events("dsp 80", mark).size(), tried);
+    EXPECT_EQ(log_lines("dsp 80", mark).size(), tried);
 
     // Only the card's vector is replaced; its line (and the cascade or line 9) is open,
     // the other lines are as they were.
@@ -148,11 +148,11 @@ TEST_P(SbCardTest, FindsThePortAndLinePlaysOneBlockAndPutsEverythingBack) {
         const std::size_t play = log_mark();
         PlaySampleDMA(11500, buffer, 200, 0x14);
         EXPECT_EQ(IsSampleActive(), 1);
-        EXPECT_EQ(events("dsp", play),
+        EXPECT_EQ(log_lines("dsp", play),
                   (std::vector<std::string>{"dsp 40", "dsp aa", "dsp 14", "dsp c7", "dsp 00"}));
         ASSERT_TRUE(wait_until_quiet()) << round;
-        EXPECT_EQ(events("dma1 start", play), std::vector<std::string>{"dma1 start 20010 200"});
-        EXPECT_EQ(events("sb irq", play),
+        EXPECT_EQ(log_lines("dma1 start", play), std::vector<std::string>{"dma1 start 20010 200"});
+        EXPECT_EQ(log_lines("sb irq", play),
                   std::vector<std::string>{"sb irq " + std::to_string(line)});
         EXPECT_EQ(m().audio().dsp().dac(), static_cast<std::uint8_t>(0x40 + 199));
         EXPECT_EQ(m().pic().in_service(0), 0);
@@ -161,7 +161,7 @@ TEST_P(SbCardTest, FindsThePortAndLinePlaysOneBlockAndPutsEverythingBack) {
 
     FreeSB(300);
     EXPECT_EQ(IsSBPresent(), 0);
-    EXPECT_EQ(events("dsp", mark).back(), "dsp d3");
+    EXPECT_EQ(log_lines("dsp", mark).back(), "dsp d3");
     EXPECT_FALSE(m().audio().dsp().speaker_on());
     EXPECT_EQ(search_vectors(), vectors);
     EXPECT_EQ(master_mask(), master);
@@ -188,21 +188,21 @@ TEST_F(SbDriverTest, ACardWithoutAWorkingLinePlaysNothingAndLeavesNothingInstall
     InitSB(0, 0);
     EXPECT_EQ(IsSBPresent(), 1);
     EXPECT_EQ(AskSBirq(), 999);
-    EXPECT_EQ(events("dsp 80", mark).size(), kCandidates.size());
+    EXPECT_EQ(log_lines("dsp 80", mark).size(), kCandidates.size());
     EXPECT_EQ(search_vectors(), vectors);
     EXPECT_EQ(master_mask(), master);
     EXPECT_EQ(slave_mask(), slave);
-    EXPECT_EQ(events("dsp", mark).back(), "dsp d1");
+    EXPECT_EQ(log_lines("dsp", mark).back(), "dsp d1");
 
     const pc::FarPtr buffer{0x2000, 0};
     PlaySampleDMA(11500, buffer, 100, 0x14);
     EXPECT_EQ(IsSampleActive(), 0);
-    EXPECT_TRUE(events("dma1", mark).empty());
+    EXPECT_TRUE(log_lines("dma1", mark).empty());
 
     const std::size_t close = log_mark();
     FreeSB(300);
-    EXPECT_EQ(events("dsp", close), std::vector<std::string>{"dsp d3"});
-    EXPECT_TRUE(events("vector", close).empty());
+    EXPECT_EQ(log_lines("dsp", close), std::vector<std::string>{"dsp d3"});
+    EXPECT_TRUE(log_lines("vector", close).empty());
     EXPECT_EQ(master_mask(), master);
     EXPECT_EQ(slave_mask(), slave);
     EXPECT_FALSE(m().exit_report().has_errors());
@@ -251,21 +251,21 @@ TEST_F(SbPlaybackTest, ASampleAcrossAPageIsTwoBlocksTheSecondFromTheInterrupt) {
     write_ramp(kAcross, 0x200, 0);
     const std::size_t mark = log_mark();
     PlaySampleDMA(11500, kAcross, 0x200, 0x14);
-    EXPECT_EQ(events("dma1 start", mark), std::vector<std::string>{"dma1 start 1ff00 256"});
+    EXPECT_EQ(log_lines("dma1 start", mark), std::vector<std::string>{"dma1 start 1ff00 256"});
     EXPECT_EQ(_SampleDataLen, 0x100);
     EXPECT_EQ(_SampleDataAddr, 0x20000u);
 
     // Just after the first block's interrupt: the second block runs, still active.
     m().spend(0x101 * kPeriod);
-    EXPECT_EQ(events("sb irq", mark).size(), 1u);
-    EXPECT_EQ(events("dma1 start", mark),
+    EXPECT_EQ(log_lines("sb irq", mark).size(), 1u);
+    EXPECT_EQ(log_lines("dma1 start", mark),
               (std::vector<std::string>{"dma1 start 1ff00 256", "dma1 start 20000 256"}));
     EXPECT_EQ(IsSampleActive(), 1);
     EXPECT_EQ(_SampleDataLen, 0);
 
     ASSERT_TRUE(wait_until_quiet());
-    EXPECT_EQ(events("sb irq", mark).size(), 2u);
-    EXPECT_EQ(events("dma1 start", mark).size(), 2u);
+    EXPECT_EQ(log_lines("sb irq", mark).size(), 2u);
+    EXPECT_EQ(log_lines("dma1 start", mark).size(), 2u);
     EXPECT_EQ(m().audio().dsp().dac(), 0xFF);  // the last byte of the ramp, 0x1FF & 0xFF
     EXPECT_EQ(m().pic().in_service(0), 0);
 }
@@ -275,7 +275,7 @@ TEST_F(SbPlaybackTest, ASampleEndingExactlyAtThePageEndIsOneBlock) {
     const std::size_t mark = log_mark();
     PlaySampleDMA(11500, to_end, 0x100, 0x14);
     ASSERT_TRUE(wait_until_quiet());
-    EXPECT_EQ(events("dma1 start", mark), std::vector<std::string>{"dma1 start 1ff00 256"});
+    EXPECT_EQ(log_lines("dma1 start", mark), std::vector<std::string>{"dma1 start 1ff00 256"});
 }
 
 TEST_F(SbPlaybackTest, StoppingDuringTheFirstBlockPreventsTheSecond) {
@@ -284,15 +284,15 @@ TEST_F(SbPlaybackTest, StoppingDuringTheFirstBlockPreventsTheSecond) {
     m().spend(0x40 * kPeriod);
     StopSample();
     EXPECT_EQ(IsSampleActive(), 0);
-    EXPECT_EQ(events("dsp", mark).back(), "dsp d0");
+    EXPECT_EQ(log_lines("dsp", mark).back(), "dsp d0");
     m().spend(pc::kSecond);
-    EXPECT_EQ(events("dma1 start", mark).size(), 1u);
+    EXPECT_EQ(log_lines("dma1 start", mark).size(), 1u);
 
     // A new sample afterwards plays alone and ends.
     const std::size_t again = log_mark();
     PlaySampleDMA(11500, pc::FarPtr{0x2000, 0}, 50, 0x14);
     ASSERT_TRUE(wait_until_quiet());
-    EXPECT_EQ(events("dma1 start", again), std::vector<std::string>{"dma1 start 20000 50"});
+    EXPECT_EQ(log_lines("dma1 start", again), std::vector<std::string>{"dma1 start 20000 50"});
 }
 
 TEST_F(SbPlaybackTest, AnInterruptWhileStoppingStartsNothingAndChangesNothing) {
@@ -300,8 +300,8 @@ TEST_F(SbPlaybackTest, AnInterruptWhileStoppingStartsNothingAndChangesNothing) {
     PlaySampleDMA(11500, kAcross, 0x200, 0x14);
     MaskInterrupt = 1;  // as inside StopSample
     m().spend(0x101 * kPeriod);
-    EXPECT_EQ(events("sb irq", mark).size(), 1u);
-    EXPECT_EQ(events("dma1 start", mark).size(), 1u);
+    EXPECT_EQ(log_lines("sb irq", mark).size(), 1u);
+    EXPECT_EQ(log_lines("dma1 start", mark).size(), 1u);
     EXPECT_EQ(IsSampleActive(), 1);
     EXPECT_EQ(_SampleDataLen, 0x100);
     // The interrupt was still acknowledged and ended.
@@ -314,10 +314,10 @@ TEST_F(SbPlaybackTest, ANewSampleStopsThePlayingOne) {
     PlaySampleDMA(11500, pc::FarPtr{0x2000, 0}, 1000, 0x14);
     m().spend(10 * kPeriod);
     PlaySampleDMA(11500, pc::FarPtr{0x3000, 0}, 20, 0x14);
-    const auto dsp = events("dsp", mark);
+    const auto dsp = log_lines("dsp", mark);
     EXPECT_NE(std::find(dsp.begin(), dsp.end(), "dsp d0"), dsp.end());
     ASSERT_TRUE(wait_until_quiet());
-    EXPECT_EQ(events("dma1 start", mark),
+    EXPECT_EQ(log_lines("dma1 start", mark),
               (std::vector<std::string>{"dma1 start 20000 1000", "dma1 start 30000 20"}));
 }
 
@@ -325,7 +325,7 @@ TEST_F(SbPlaybackTest, AnEmptySampleIsNotPlayed) {
     const std::size_t mark = log_mark();
     PlaySampleDMA(11500, pc::FarPtr{0x2000, 0}, 0, 0x14);
     EXPECT_EQ(IsSampleActive(), 0);
-    EXPECT_TRUE(events("dma1", mark).empty());
+    EXPECT_TRUE(log_lines("dma1", mark).empty());
 }
 
 TEST_F(SbPlaybackTest, WaitEndWaitsForTheSampleOrForTheFrames) {
@@ -356,7 +356,7 @@ TEST_F(SbPlaybackTest, FreeSBLetsTheSampleFinishFirst) {
     const std::size_t mark = log_mark();
     PlaySampleDMA(11500, pc::FarPtr{0x2000, 0}, 1000, 0x14);
     FreeSB(300);
-    EXPECT_EQ(events("sb irq", mark).size(), 1u);
+    EXPECT_EQ(log_lines("sb irq", mark).size(), 1u);
     EXPECT_EQ(m().audio().dsp().dac(), static_cast<std::uint8_t>(999 & 0xFF));
     EXPECT_FALSE(m().exit_report().has_errors());
 }

@@ -85,9 +85,9 @@ TEST_F(SoundmTest, WithoutACardNothingPlays) {
     play_sound(sbptr, 100, 11500, 1);
     EXPECT_EQ(is_playing(), 0);
     close_sounds();
-    EXPECT_TRUE(events("dma1", mark).empty());
-    EXPECT_TRUE(events("dsp", mark).empty());
-    EXPECT_TRUE(events("vector", mark).empty());
+    EXPECT_TRUE(log_lines("dma1", mark).empty());
+    EXPECT_TRUE(log_lines("dsp", mark).empty());
+    EXPECT_TRUE(log_lines("vector", mark).empty());
 }
 
 TEST_F(SoundmTest, TextPlayingPlaysTheOutputBufferWithoutWaiting) {
@@ -97,8 +97,8 @@ TEST_F(SoundmTest, TextPlayingPlaysTheOutputBufferWithoutWaiting) {
     const std::size_t mark = log_mark();
     dtext_playing(1250, 11500);
     EXPECT_EQ(is_playing(), 1);
-    EXPECT_EQ(events("dma1 start", mark), std::vector<std::string>{dma_start(sbptr, 1250)});
-    EXPECT_EQ(events("dsp", mark),
+    EXPECT_EQ(log_lines("dma1 start", mark), std::vector<std::string>{dma_start(sbptr, 1250)});
+    EXPECT_EQ(log_lines("dsp", mark),
               (std::vector<std::string>{"dsp 40", "dsp aa", "dsp 14", "dsp e1", "dsp 04"}));
     ASSERT_TRUE(wait_until_quiet());
     EXPECT_EQ(is_playing(), 0);
@@ -112,7 +112,7 @@ TEST_F(SoundmTest, PlayingWithWaitReturnsWhenTheSampleHasEnded) {
     const pc::Time start = m().now();
     play_sound(sbptr, 500, 11500, 1);
     EXPECT_EQ(is_playing(), 0);
-    EXPECT_EQ(events("sb irq", mark).size(), 1u);
+    EXPECT_EQ(log_lines("sb irq", mark).size(), 1u);
     EXPECT_GE(m().now() - start, 500 * 86 * pc::kMicrosecond);
     EXPECT_EQ(m().audio().dsp().dac(), static_cast<std::uint8_t>(1 + 499));
 }
@@ -126,8 +126,8 @@ TEST_F(SoundmTest, CloseWaitsForTheSampleAndReleasesTheCard) {
     dtext_playing(1000, 11500);
     close_sounds();
     EXPECT_EQ(SB_present(), 0);
-    EXPECT_EQ(events("sb irq", mark).size(), 1u);
-    EXPECT_EQ(events("dsp", mark).back(), "dsp d3");
+    EXPECT_EQ(log_lines("sb irq", mark).size(), 1u);
+    EXPECT_EQ(log_lines("dsp", mark).back(), "dsp d3");
     EXPECT_EQ(vector_entry(0x0F), vector);
     EXPECT_EQ(master_mask(), master);
     freebptr();

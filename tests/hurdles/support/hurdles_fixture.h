@@ -20,42 +20,26 @@
 #include "platform/keyboard_controller.h"
 #include "platform/pc.h"
 #include "support/frame_calls.h"
-#include "support/machine_fixture.h"
+#include "support/program_fixture.h"
 
 namespace hurdles::testing {
 
-// Set-1 scan codes.
-inline constexpr std::uint8_t kScanEsc = 0x01;
-inline constexpr std::uint8_t kScanEnter = 0x1C;
-inline constexpr std::uint8_t kScanSpace = 0x39;
-inline constexpr std::uint8_t kScanA = 0x1E;
-inline constexpr std::uint8_t kScanUp = 0x48;  // grey keys: 0xE0 first
-inline constexpr std::uint8_t kScanLeft = 0x4B;
-inline constexpr std::uint8_t kScanRight = 0x4D;
-inline constexpr std::uint8_t kScanDown = 0x50;
-
-using pc::testing::FrameCalls;
+using namespace pc::testing::scan_codes;
 using pc::testing::speaker_on;
 
-class HurdlesTest : public pc::testing::MachineTest {
+class HurdlesTest : public pc::testing::ProgramTest {
   protected:
     void SetUp() override {
-        MachineTest::SetUp();
+        ProgramTest::SetUp();
         reset_globals();
         copy_run_dir();
-        m().set_host(&hooks_);
-        pc::bios_set_mode(0x12);
-    }
-    void TearDown() override {
-        m().set_host(nullptr);
-        MachineTest::TearDown();
+        start_display();
     }
     // A machine without a Sound Blaster (every sound on the speaker).
     void boot_without_card() {
         boot([](pc::MachineConfig& c) { c.sb_present = false; });
         copy_run_dir();
-        m().set_host(&hooks_);
-        pc::bios_set_mode(0x12);
+        start_display();
     }
     void copy_run_dir() {
         for (const auto& entry : std::filesystem::directory_iterator(PC_RUN_DIR)) {
@@ -86,22 +70,8 @@ class HurdlesTest : public pc::testing::MachineTest {
         spacja = 0;
         std::memset(bufor, 0, sizeof bufor);
     }
-    // Keys typed ahead into the BIOS buffer, read later by the program.
-    void type(std::initializer_list<std::uint8_t> scans) {
-        for (std::uint8_t scan : scans) {
-            const bool grey =
-                scan == kScanUp || scan == kScanDown || scan == kScanLeft || scan == kScanRight;
-            tap(scan, grey, 20 * pc::kMillisecond);
-        }
-    }
-    // Calls `f` at every display frame from now on.
-    void every_frame(std::function<void(pc::Time)> f) { hooks_.each_frame = std::move(f); }
-    long frames() const { return hooks_.frames; }
     void press_space() { m().keyboard().key_down(kScanSpace, false); }
     void release_space() { m().keyboard().key_up(kScanSpace, false); }
-
-  private:
-    FrameCalls hooks_;
 };
 
 }  // namespace hurdles::testing

@@ -48,26 +48,6 @@ class ShooterTest : public pc::testing::MachineTest {
 
     // Lets `dt` of virtual time pass on the emulated PC.
     void run(pc::Time dt) { m().spend(dt); }
-
-    // Where the event log stands now, for log_lines.
-    std::size_t log_mark() { return m().log().captured().size(); }
-    // Lines of the event log from `mark` on whose words (after the time stamp) begin
-    // with `prefix`, without the time stamp.
-    std::vector<std::string> log_lines(const std::string& prefix, std::size_t mark = 0) {
-        std::vector<std::string> out;
-        const std::string& text = m().log().captured();
-        std::size_t pos = mark;
-        while (pos < text.size()) {
-            std::size_t end = text.find('\n', pos);
-            if (end == std::string::npos) end = text.size();
-            const std::string line = text.substr(pos, end - pos);
-            const std::size_t space = line.find(' ');
-            if (space != std::string::npos && line.compare(space + 1, prefix.size(), prefix) == 0)
-                out.push_back(line.substr(space + 1));
-            pos = end + 1;
-        }
-        return out;
-    }
 };
 
 // n bytes: 0, 1, 2, ... (mod 256) from `first`.
