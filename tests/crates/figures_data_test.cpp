@@ -14,17 +14,13 @@
 #include <vector>
 
 #include "crates/ekran.h"
+#include "support/run_files.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes read_run_file(const std::string& name) {
-    const std::filesystem::path path = std::filesystem::path(PC_RUN_DIR) / name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) ADD_FAILURE() << "cannot read " << path;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using pc::testing::read_run_file;
 
 constexpr int kWidth = 32;
 

@@ -12,15 +12,8 @@
 namespace hurdles::testing {
 namespace {
 
-class ContinuousTest : public HurdlesTest {
+class ContinuousTest : public GameScreenTest {
   protected:
-    void SetUp() override {
-        HurdlesTest::SetUp();
-        boot_without_card();
-        reset_globals();
-        screen_virtual();
-        ekran_g();
-    }
     void set_pattern(std::initializer_list<int> slots) {
         std::fill(std::begin(pozycje), std::end(pozycje), std::int16_t{0});
         for (int s : slots) pozycje[s] = 1;

@@ -22,6 +22,7 @@
 #include "platform/audio_devices.h"
 #include "platform/audio_source.h"
 #include "sb_fixture.h"
+#include "support/run_files.h"
 #include "tests/platform/audio_test_rig.h"
 
 namespace hurdles {
@@ -32,12 +33,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr double kRate = pc::kMixRate;  // the mixer's own rate: no resampling
 constexpr int kFramesPerBar = 48 * 2;   // 48 ticks of 2 display frames
 
-Bytes read_run_file(const std::string& name) {
-    const std::filesystem::path path = std::filesystem::path(PC_RUN_DIR) / name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) ADD_FAILURE() << "cannot read " << path;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using pc::testing::read_run_file;
 
 void reset_player() {
     player = PlayerState{};

@@ -54,15 +54,8 @@ TEST(RewardTables, TheFenceRhythmWithACardIsOneLongGapThenEvenOnes) {
     for (int i = 1; i < 33; ++i) EXPECT_EQ(muz2tab[i].duration, 8) << i;
 }
 
-class RewardTest : public HurdlesTest {
+class RewardTest : public GameScreenTest {
   protected:
-    void SetUp() override {
-        HurdlesTest::SetUp();
-        boot_without_card();
-        reset_globals();
-        screen_virtual();
-        ekran_g();
-    }
     // A key (Enter) goes down after `frames` frames.
     void key_after(long frames_from_now) {
         const long at = frames() + frames_from_now;

@@ -20,15 +20,8 @@ long count_of(const std::string& text, const std::string& words) {
     return n;
 }
 
-class RoundsTest : public HurdlesTest {
+class RoundsTest : public GameScreenTest {
   protected:
-    void SetUp() override {
-        HurdlesTest::SetUp();
-        boot_without_card();
-        reset_globals();
-        screen_virtual();
-        ekran_g();
-    }
     // The worked example: count 3, accents on slots 0, 2 and 3.
     void set_up_example() {
         std::fill(std::begin(pozycje), std::end(pozycje), std::int16_t{0});

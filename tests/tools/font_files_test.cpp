@@ -14,20 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#ifndef PC_RUN_DIR
-#error "PC_RUN_DIR must name the staged run directory"
-#endif
+#include "support/run_files.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes read_run_file(const std::string& name) {
-    const std::filesystem::path path = std::filesystem::path(PC_RUN_DIR) / name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) ADD_FAILURE() << "cannot open " << path;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using pc::testing::read_run_file;
 
 // Mazovia bytes of a UTF-8 text made of ASCII and the Polish letters.
 std::string mazovia(std::string_view utf8) {

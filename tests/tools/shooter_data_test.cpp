@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_files.h"
 #include "tools/shooter_data/mapy_file.h"
 #include "tools/shooter_data/pixel_art.h"
 #include "tools/shooter_data/planar_picture.h"
@@ -25,12 +26,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes read_run_file(const std::string& name) {
-    const std::filesystem::path path = std::filesystem::path(PC_RUN_DIR) / name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) ADD_FAILURE() << "cannot read " << path;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using pc::testing::read_run_file;
 
 // One "mapy.bin" bitmap decoded to colour numbers.
 struct Bitmap {

@@ -17,6 +17,7 @@
 #include "hurdles/options.h"
 #include "hurdles/rounds.h"
 #include "hurdles/sample_set.h"
+#include "hurdles/screen.h"
 #include "platform/keyboard_controller.h"
 #include "platform/pc.h"
 #include "support/frame_calls.h"
@@ -72,6 +73,19 @@ class HurdlesTest : public pc::testing::ProgramTest {
     }
     void press_space() { m().keyboard().key_down(kScanSpace, false); }
     void release_space() { m().keyboard().key_up(kScanSpace, false); }
+};
+
+// The game screen as a round starts: a machine without a Sound Blaster, the globals at
+// their start values, the hidden page built and the tracks drawn.
+class GameScreenTest : public HurdlesTest {
+  protected:
+    void SetUp() override {
+        HurdlesTest::SetUp();
+        boot_without_card();
+        reset_globals();
+        screen_virtual();
+        ekran_g();
+    }
 };
 
 }  // namespace hurdles::testing
