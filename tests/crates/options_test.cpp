@@ -8,6 +8,7 @@
 
 #include "crates/frame.h"
 #include "game_fixture.h"
+#include "support/option_keys.h"
 
 namespace crates::testing {
 namespace {
@@ -23,23 +24,19 @@ class OptionsTest : public CratesTest {
 struct Settings {
     std::int16_t rodzaj, tempo, ilprob;
     bool operator==(const Settings&) const = default;
-};
 
-Settings now() {
-    return {rodzaj, tempo, ilprob};
-}
+    void put() const {
+        crates::rodzaj = rodzaj;
+        crates::tempo = tempo;
+        crates::ilprob = ilprob;
+    }
+    static Settings now() { return {crates::rodzaj, crates::tempo, crates::ilprob}; }
+};
 
 TEST_F(OptionsTest, EveryKeyOfEveryRowAsTheTableSays) {
     constexpr std::uint8_t U = kScanUp, D = kScanDown, L = kScanLeft, R = kScanRight,
                            E = kScanEnter, X = kScanEsc;
-    struct Case {
-        const char* what;
-        Settings before;
-        std::initializer_list<std::uint8_t> keys;
-        Settings after;
-        int result;
-    };
-    const Case cases[] = {
+    const pc::testing::OptionKeys<Settings> cases[] = {
         {"Enter at once: FIGURY 1, WOLNE, one pass", {0, 0, 1}, {E}, {0, 0, 1}, '1'},
         {"Enter returns the kind set before", {4, 1, 2}, {E}, {4, 1, 2}, '5'},
         {"Esc returns 27 and keeps what was changed", {0, 0, 1}, {R, X}, {1, 0, 1}, 27},
@@ -61,16 +58,8 @@ TEST_F(OptionsTest, EveryKeyOfEveryRowAsTheTableSays) {
          '3'},
         {"another key changes nothing", {0, 0, 1}, {kScanA, kScanSpace, E}, {0, 0, 1}, '1'},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        rodzaj = c.before.rodzaj;
-        tempo = c.before.tempo;
-        ilprob = c.before.ilprob;
-        type(c.keys);
-        EXPECT_EQ(first_screen(), c.result);
-        EXPECT_EQ(now(), c.after);
-        EXPECT_FALSE(pc::bios_key_ready()) << "every key was read";
-    }
+    pc::testing::check_option_keys<Settings>(
+        cases, [this](std::initializer_list<std::uint8_t> keys) { type(keys); }, first_screen);
 }
 
 TEST_F(OptionsTest, AnotherKeyBeeps) {
@@ -88,7 +77,7 @@ TEST_F(OptionsTest, TheMarkersStartOnRowZeroEveryTime) {
     EXPECT_EQ(tempo, 1);
     type({kScanRight, kScanEnter});
     EXPECT_EQ(first_screen(), '2');
-    EXPECT_EQ(now(), (Settings{1, 1, 1}));
+    EXPECT_EQ(Settings::now(), (Settings{1, 1, 1}));
 }
 
 // The screen is entered and left dark; while it shows, the three value boxes carry their

@@ -8,6 +8,7 @@
 
 #include "platform/vga.h"
 #include "support/hurdles_fixture.h"
+#include "support/option_keys.h"
 
 namespace hurdles::testing {
 namespace {
@@ -23,23 +24,25 @@ class OptionsTest : public HurdlesTest {
 struct Settings {
     std::int16_t rodzaj, tempo, ilemin, ilemax, jestg, jestd;
     bool operator==(const Settings&) const = default;
-};
 
-Settings now() {
-    return {rodzaj, tempo, ilemin, ilemax, jestg, jestd};
-}
+    void put() const {
+        hurdles::rodzaj = rodzaj;
+        hurdles::tempo = tempo;
+        hurdles::ilemin = ilemin;
+        hurdles::ilemax = ilemax;
+        hurdles::jestg = jestg;
+        hurdles::jestd = jestd;
+    }
+    static Settings now() {
+        return {hurdles::rodzaj, hurdles::tempo, hurdles::ilemin,
+                hurdles::ilemax, hurdles::jestg, hurdles::jestd};
+    }
+};
 
 TEST_F(OptionsTest, EveryKeyOfEveryRowAsTheTableSays) {
     constexpr std::uint8_t U = kScanUp, D = kScanDown, L = kScanLeft, R = kScanRight,
                            E = kScanEnter, X = kScanEsc;
-    struct Case {
-        const char* what;
-        Settings before;
-        std::initializer_list<std::uint8_t> keys;
-        Settings after;
-        int result;
-    };
-    const Case cases[] = {
+    const pc::testing::OptionKeys<Settings> cases[] = {
         {"Enter at once returns the preset kind", {0, 1, 2, 7, 1, 1}, {E}, {0, 1, 2, 7, 1, 1}, 1},
         {"preset result of a later kind", {2, 1, 2, 7, 0, 0}, {E}, {2, 1, 2, 7, 0, 0}, 3},
         {"Esc returns 27 and keeps the values", {1, 2, 3, 5, 1, 0}, {R, X}, {2, 2, 3, 5, 0, 0}, 27},
@@ -83,19 +86,8 @@ TEST_F(OptionsTest, EveryKeyOfEveryRowAsTheTableSays) {
          {1, 1, 2, 7, 1, 0},
          2},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        rodzaj = c.before.rodzaj;
-        tempo = c.before.tempo;
-        ilemin = c.before.ilemin;
-        ilemax = c.before.ilemax;
-        jestg = c.before.jestg;
-        jestd = c.before.jestd;
-        type(c.keys);
-        EXPECT_EQ(wybor(), c.result);
-        EXPECT_EQ(now(), c.after);
-        EXPECT_FALSE(pc::bios_key_ready());
-    }
+    pc::testing::check_option_keys<Settings>(
+        cases, [this](std::initializer_list<std::uint8_t> keys) { type(keys); }, wybor);
 }
 
 // The screen is entered and left dark; while it shows, the value boxes carry their bevel
