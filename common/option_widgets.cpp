@@ -99,20 +99,20 @@ std::uint16_t rkey() {
     if (key == 0) key = kExtended + pc::getch();
     switch (key) {
         case kKeyEnter:
-            return 13;
+            return rkey_code::kEnter;
         case kKeyEsc:
-            return 27;
+            return rkey_code::kEsc;
         case kKeyUp:
-            return 1;
+            return rkey_code::kUp;
         case kKeyRight:
-            return 2;
+            return rkey_code::kRight;
         case kKeyDown:
-            return 3;
+            return rkey_code::kDown;
         case kKeyLeft:
-            return 4;
+            return rkey_code::kLeft;
         default:
             unexpected_key();
-            return 0;
+            return rkey_code::kOther;
     }
 }
 

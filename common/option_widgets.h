@@ -7,7 +7,18 @@
 #include "common/variant.h"
 
 #if defined(PC_VARIANT_HURDLES) || defined(PC_VARIANT_CRATES)
-// 13 Enter, 27 Esc, 1 Up, 2 Right, 3 Down, 4 Left, 0 any other key (after a beep).
+// What rkey returns for the keys of the options loop.
+namespace rkey_code {
+inline constexpr std::uint16_t kOther = 0;  // any other key, after a beep
+inline constexpr std::uint16_t kUp = 1;
+inline constexpr std::uint16_t kRight = 2;
+inline constexpr std::uint16_t kDown = 3;
+inline constexpr std::uint16_t kLeft = 4;
+inline constexpr std::uint16_t kEnter = 13;
+inline constexpr std::uint16_t kEsc = 27;
+}  // namespace rkey_code
+
+// The next key of the options loop as an rkey_code.
 std::uint16_t rkey();
 void strzalki(int selected);
 void pisz_tytul();

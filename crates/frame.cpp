@@ -26,13 +26,6 @@ namespace {
 constexpr int kEsc = 27;
 constexpr int kRows = 3;
 
-constexpr int kKeyUp = 1;
-constexpr int kKeyRight = 2;
-constexpr int kKeyDown = 3;
-constexpr int kKeyLeft = 4;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEsc = 27;
-
 constexpr std::uint8_t kBackground = 3;
 constexpr int kTitleHills = 7;
 
@@ -144,18 +137,19 @@ int first_screen() {
     fade_in();
     for (;;) {
         const int key = rkey();
-        if (key == kKeyEnter) break;
-        if (key == kKeyEsc) {
+        if (key == rkey_code::kEnter) break;
+        if (key == rkey_code::kEsc) {
             result = kEsc;
             break;
         }
-        if (key == kKeyUp || key == kKeyDown) {
-            selected = stepped(static_cast<std::int16_t>(selected), key == kKeyDown, 0, kRows - 1);
+        if (key == rkey_code::kUp || key == rkey_code::kDown) {
+            selected =
+                stepped(static_cast<std::int16_t>(selected), key == rkey_code::kDown, 0, kRows - 1);
             strzalki(selected);
             continue;
         }
-        if (key != kKeyRight && key != kKeyLeft) continue;
-        const bool right = key == kKeyRight;
+        if (key != rkey_code::kRight && key != rkey_code::kLeft) continue;
+        const bool right = key == rkey_code::kRight;
         if (selected == 0) {
             rodzaj = stepped(rodzaj, right, 0, kKinds - 1);
             result = '1' + rodzaj;

@@ -26,13 +26,6 @@ constexpr int kLeastAccents = 2;
 constexpr int kMostAccents = 7;
 constexpr std::uint8_t kBackground = 2;
 
-constexpr int kKeyUp = 1;
-constexpr int kKeyRight = 2;
-constexpr int kKeyDown = 3;
-constexpr int kKeyLeft = 4;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEsc = 27;
-
 struct Kind {
     const char* label;
     std::int16_t upper_fences;  // -1: left as they were
@@ -116,18 +109,18 @@ int wybor() {
     screen_on(0, 64, bufor);
     for (;;) {
         const int key = rkey();
-        if (key == kKeyEnter) break;
-        if (key == kKeyEsc) {
+        if (key == rkey_code::kEnter) break;
+        if (key == rkey_code::kEsc) {
             result = 27;
             break;
         }
-        if (key == kKeyUp || key == kKeyDown) {
-            selected = (selected + (key == kKeyUp ? kRows - 1 : 1)) % kRows;
+        if (key == rkey_code::kUp || key == rkey_code::kDown) {
+            selected = (selected + (key == rkey_code::kUp ? kRows - 1 : 1)) % kRows;
             strzalki(selected);
             continue;
         }
-        if (key != kKeyRight && key != kKeyLeft) continue;
-        const bool right = key == kKeyRight;
+        if (key != rkey_code::kRight && key != rkey_code::kLeft) continue;
+        const bool right = key == rkey_code::kRight;
         switch (selected) {
             case 0:
                 rodzaj = static_cast<std::int16_t>((rodzaj + (right ? 1 : 3)) % 4);
