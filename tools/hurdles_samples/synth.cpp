@@ -4,27 +4,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "tools/common/noise.h"
+
 namespace hurdles_samples {
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kRate = kSampleRate;
-
-// A fixed-seed generator (xorshift), so every build makes the same sounds.
-class Noise {
-  public:
-    explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1) {}
-    double next() {  // -1 .. 1
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<double>(state_) / 2147483648.0 - 1.0;
-    }
-
-  private:
-    std::uint32_t state_;
-};
 
 // A rise of `time` seconds shaped as half a cosine: 0 at t = 0, 1 at t = time.
 double rise(double t, double time) {
@@ -65,7 +52,7 @@ double pole(double hz) {
 }
 
 void add_noise(std::vector<double>& out, const Layer& layer) {
-    Noise noise(layer.seed);
+    tools::Noise noise(layer.seed);
     double low = 0;    // low-pass at the gliding corner
     double floor = 0;  // low-pass at the floor, taken away again: a high-pass
     const auto first = static_cast<std::size_t>(std::lround(layer.start * kRate));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "tools/common/noise.h"
+
 namespace shooter_data {
 
 namespace {
@@ -18,19 +20,7 @@ std::size_t length_of(double duration) {
     return static_cast<std::size_t>(std::lround(duration * kSampleRate));
 }
 
-// A small fixed-seed generator, so every build makes the same sounds.
-class Noise {
-  public:
-    double next() {  // -1 .. 1
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<double>(state_) / 2147483648.0 - 1.0;
-    }
-
-  private:
-    std::uint32_t state_ = 0x5EED1234u;
-};
+constexpr std::uint32_t kNoiseSeed = 0x5EED1234u;
 
 // Rises over `attack` seconds, then falls exponentially with time constant `decay`.
 double envelope(double t, double attack, double decay) {
@@ -92,7 +82,7 @@ std::vector<std::uint8_t> to_unsigned_8bit(std::vector<double> signal, double pe
 std::vector<std::uint8_t> hit_sound() {
     std::vector<double> out(length_of(0.62), 0.0);
     // The pop: noise whose low-pass closes quickly (a soft "poof"), over a short falling thump.
-    Noise noise;
+    tools::Noise noise(kNoiseSeed);
     double filtered = 0;
     double thump_phase = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -120,7 +110,7 @@ std::vector<std::uint8_t> miss_sound() {
 
 std::vector<std::uint8_t> click_sound() {
     std::vector<double> out(length_of(0.03), 0.0);
-    Noise noise;
+    tools::Noise noise(kNoiseSeed);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = seconds(i);
         out[i] = envelope(t, 0.0005, 0.004) * (std::sin(2 * kPi * 1500 * t) + 0.3 * noise.next());
