@@ -64,22 +64,10 @@ void dsp_sine(AudioRig& rig, double hz, int length) {
     rig.out(b + 0x0C, static_cast<std::uint8_t>((length - 1) >> 8));
 }
 
-// One FM voice at full level, as in the FM tests.
+// One FM voice at full level, as in the FM tests, keyed on: 440 Hz.
 void fm_note(AudioRig& rig, Time t) {
-    Opl2& opl = rig.audio->opl();
-    for (auto [r, v] : std::vector<std::pair<std::uint8_t, std::uint8_t>>{{0x20, 0x21},
-                                                                          {0x23, 0x21},
-                                                                          {0x40, 0x3F},
-                                                                          {0x43, 0x00},
-                                                                          {0x60, 0xF0},
-                                                                          {0x63, 0xF0},
-                                                                          {0x80, 0x0F},
-                                                                          {0x83, 0x0F},
-                                                                          {0xC0, 0x00},
-                                                                          {0xA0, 0x44},
-                                                                          {0xB0, 0x32}}) {
-        opl.write_register(t, r, v);
-    }
+    sine_voice(rig.audio->opl(), t);
+    rig.audio->opl().write_register(t, 0xB0, 0x32);
 }
 
 // A bit of everything: a speaker tune, a DSP block, an FM note and converter bytes.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/audio_devices.h"
@@ -14,6 +15,7 @@
 #include "platform/event_log.h"
 #include "platform/machine_config.h"
 #include "platform/memory.h"
+#include "platform/opl2.h"
 #include "platform/pic8259.h"
 #include "platform/pit8253.h"
 #include "platform/port_bus.h"
@@ -141,6 +143,23 @@ inline double tone_amplitude(std::span<const float> x, double f, double rate) {
     }
     const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
     return 2.0 * std::sqrt(std::max(power, 0.0)) / n;
+}
+
+// One sustained sine voice on channel 0, not keyed on yet: the modulator silent, the
+// carrier at full level, F-number 0x244 (with block 4: 439.99 Hz).
+inline void sine_voice(Opl2& opl, Time t) {
+    for (auto [r, v] : std::vector<std::pair<std::uint8_t, std::uint8_t>>{{0x20, 0x21},
+                                                                          {0x23, 0x21},
+                                                                          {0x40, 0x3F},
+                                                                          {0x43, 0x00},
+                                                                          {0x60, 0xF0},
+                                                                          {0x63, 0xF0},
+                                                                          {0x80, 0x0F},
+                                                                          {0x83, 0x0F},
+                                                                          {0xC0, 0x00},
+                                                                          {0xA0, 0x44}}) {
+        opl.write_register(t, r, v);
+    }
 }
 
 }  // namespace pc::test

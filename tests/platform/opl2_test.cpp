@@ -113,21 +113,6 @@ TEST_F(Opl2Timers, Timer2CountsIn320usStepsAndMasksWork) {
     EXPECT_EQ(status(), 0x00);
 }
 
-// One sustained sine voice on channel 0: the modulator silent, the carrier at full level.
-void sine_voice(Opl2& opl, Time t) {
-    for (auto [r, v] : std::vector<std::pair<std::uint8_t, std::uint8_t>>{{0x20, 0x21},
-                                                                          {0x23, 0x21},
-                                                                          {0x40, 0x3F},
-                                                                          {0x43, 0x00},
-                                                                          {0x60, 0xF0},
-                                                                          {0x63, 0xF0},
-                                                                          {0x80, 0x0F},
-                                                                          {0x83, 0x0F},
-                                                                          {0xC0, 0x00},
-                                                                          {0xA0, 0x44}}) {
-        opl.write_register(t, r, v);
-    }
-}
 constexpr std::uint8_t kKeyOn440 = 0x32;  // key on, block 4, F-number 0x244: 439.99 Hz
 
 // The first sample above the core's idle noise (a released operator gives -1 steps).
