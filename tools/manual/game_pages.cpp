@@ -27,6 +27,13 @@ const Text kDataBesideOrHere = {
     "bierze ze swojego katalogu. Gdy pliku brak albo jest uszkodzony, program nie rusza "
     "i podaje nazwę pliku oraz miejsca, w których go szukał."};
 
+// The keys of the option screen of hurdles and crates.
+const KeyHelp kChooseRow = {{"Up, Down", "strzałki w górę i w dół"},
+                            {"choose a row of the options", "wybierają wiersz opcji"}};
+const KeyHelp kChangeValue = {{"Left, Right", "strzałki w lewo i w prawo"},
+                              {"change the value of the row", "zmieniają wartość wiersza"}};
+const KeyHelp kStartGame = {{"Enter", "Enter"}, {"starts the game", "zaczyna grę"}};
+
 std::vector<GamePage> make_pages() {
     std::vector<GamePage> pages;
 
@@ -123,11 +130,9 @@ std::vector<GamePage> make_pages() {
         {{{"any key", "dowolny klawisz"},
           {"ends the title and leads to the options; ends the reward",
            "kończy ekran tytułowy i prowadzi do opcji; kończy nagrodę"}},
-         {{"Up, Down", "strzałki w górę i w dół"},
-          {"choose a row of the options", "wybierają wiersz opcji"}},
-         {{"Left, Right", "strzałki w lewo i w prawo"},
-          {"change the value of the row", "zmieniają wartość wiersza"}},
-         {{"Enter", "Enter"}, {"starts the game", "zaczyna grę"}},
+         kChooseRow,
+         kChangeValue,
+         kStartGame,
          {{"Space", "spacja"},
           {"the child's jump; the first one starts the run", "skok dziecka; pierwsza rusza bieg"}},
          {{"Esc", "Esc"},
@@ -174,11 +179,9 @@ std::vector<GamePage> make_pages() {
          kEmulatedPc},
         {{{"Space, Esc", "spacja, Esc"},
           {"end the intro; the options follow", "kończą wstęp; potem są opcje"}},
-         {{"Up, Down", "strzałki w górę i w dół"},
-          {"choose a row of the options", "wybierają wiersz opcji"}},
-         {{"Left, Right", "strzałki w lewo i w prawo"},
-          {"change the value of the row", "zmieniają wartość wiersza"}},
-         {{"Enter", "Enter"}, {"starts the game", "zaczyna grę"}},
+         kChooseRow,
+         kChangeValue,
+         kStartGame,
          {{"Space", "spacja"},
           {"drops the crate onto the hill below it; after a round, the next round",
            "zrzuca skrzynkę na pagórek pod nią; po rundzie następna runda"}},
