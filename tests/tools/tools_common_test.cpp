@@ -1,5 +1,6 @@
 // What the tools share: their main()'s argument handling and exit status, the files they
-// write and read whole, and the PNG files of their contact sheets read back with libpng.
+// write and read whole, the byte rows of generated sources, and the PNG files of their
+// contact sheets read back with libpng.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/byte_rows.h"
 #include "tools/common/output_files.h"
 #include "tools/common/png_file.h"
 #include "tools/common/tool_main.h"
@@ -127,6 +129,25 @@ TEST_F(ToolsCommonTest, AFileThatCannotBeWrittenOrReadIsNamed) {
         ADD_FAILURE() << "PNG written";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(nowhere.string()), std::string::npos) << e.what();
+    }
+}
+
+TEST(ByteRows, RowsOfHexLiteralsIndentedAndEachEnded) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::size_t per_row;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"no bytes, no rows", {}, 8, ""},
+        {"a short last row is ended too", {0x00, 0x0A, 0xFF}, 2, "    0x00, 0x0A,\n    0xFF,\n"},
+        {"full rows only", {0x3C, 0x7E}, 2, "    0x3C, 0x7E,\n"},
+        {"one a row", {0x01, 0x80}, 1, "    0x01,\n    0x80,\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tools::byte_rows(c.bytes, c.per_row), c.text);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "tools/crates_data/helicopter_images.h"
 
-#include <cstdio>
 #include <stdexcept>
 
+#include "tools/common/byte_rows.h"
 #include "tools/crates_data/bit_rows.h"
 
 namespace crates_data {
@@ -82,13 +82,7 @@ std::string helicopter_source(std::span<const std::uint8_t> table) {
         "#include \"crates/htab.h\"\n\n"
         "namespace crates {\n\n"
         "const std::uint8_t htab[kHelicopterImages * kHelicopterBytes * kHelicopterRows] = {\n";
-    char hex[8];
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        std::snprintf(hex, sizeof hex, "0x%02X,", table[i]);
-        out += (i % 8 == 0) ? "    " : " ";
-        out += hex;
-        if (i % 8 == 7 || i + 1 == table.size()) out += '\n';
-    }
+    out += tools::byte_rows(table, 8);
     out += "};\n\n}  // namespace crates\n";
     return out;
 }

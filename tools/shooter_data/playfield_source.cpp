@@ -1,6 +1,6 @@
 #include "tools/shooter_data/playfield_source.h"
 
-#include <cstdio>
+#include "tools/common/byte_rows.h"
 
 namespace shooter_data {
 
@@ -10,13 +10,7 @@ std::string playfield_source(std::span<const std::uint8_t> blob) {
         "#include \"tools/shooter_data/playfield_picture.h\"\n\n"
         "namespace shooter {\n\nnamespace {\n\n"
         "constexpr std::uint8_t kPicture[] = {\n";
-    char hex[8];
-    for (std::size_t i = 0; i < blob.size(); ++i) {
-        std::snprintf(hex, sizeof hex, "0x%02X,", blob[i]);
-        out += (i % 16 == 0) ? "    " : " ";
-        out += hex;
-        if (i % 16 == 15 || i + 1 == blob.size()) out += '\n';
-    }
+    out += tools::byte_rows(blob, 16);
     out +=
         "};\n\n}  // namespace\n\n"
         "std::span<const std::uint8_t> playfield_picture() { return kPicture; }\n\n"
