@@ -1,6 +1,6 @@
 // A fresh emulated PC in mode 0x12 for the display-layer tests, the program globals of the
-// display layer put back to their start values, and helpers to paint and compare planes
-// and to build small large-font images.
+// display layer put back to their start values, and helpers to paint and compare planes,
+// to set the graphics controller and to build small large-font images.
 #pragma once
 
 #include <algorithm>
@@ -52,6 +52,15 @@ class DisplayTest : public pc::testing::MachineTest {
 
     pc::Vga& vga() {
         return m().vga();
+    }
+    // Writes register `index` of the graphics controller through its ports; reads it back
+    // from the device.
+    void gc(std::uint8_t index, std::uint8_t value) {
+        pc::outportb(0x3CE, index);
+        pc::outportb(0x3CF, value);
+    }
+    std::uint8_t gc_reg(int index) {
+        return vga().graphics().reg(index);
     }
 
     void set_pixel(int x, int y, std::uint8_t colour) {

@@ -10,14 +10,7 @@ namespace {
 
 using namespace display_test;
 
-class WriteModesTest : public DisplayTest {
-  protected:
-    void gc(std::uint8_t index, std::uint8_t value) {
-        pc::outportb(0x3CE, index);
-        pc::outportb(0x3CF, value);
-    }
-    std::uint8_t gc_reg(int index) { return vga().graphics().reg(index); }
-};
+using WriteModesTest = DisplayTest;
 
 TEST_F(WriteModesTest, Tryb3SelectsWriteMode3AllPlanesAndTheColour) {
     struct Case {

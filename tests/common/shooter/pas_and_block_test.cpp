@@ -7,13 +7,7 @@ namespace {
 
 using namespace display_test;
 
-class ShooterDrawTest : public DisplayTest {
-  protected:
-    void gc(std::uint8_t index, std::uint8_t value) {
-        pc::outportb(0x3CE, index);
-        pc::outportb(0x3CF, value);
-    }
-};
+using ShooterDrawTest = DisplayTest;
 
 TEST_F(ShooterDrawTest, PasFillsWholeRows) {
     paint_background(0, 479);

@@ -7,14 +7,7 @@ namespace {
 
 using namespace display_test;
 
-class ShooterWriteModesTest : public DisplayTest {
-  protected:
-    void gc(std::uint8_t index, std::uint8_t value) {
-        pc::outportb(0x3CE, index);
-        pc::outportb(0x3CF, value);
-    }
-    std::uint8_t gc_reg(int index) { return vga().graphics().reg(index); }
-};
+using ShooterWriteModesTest = DisplayTest;
 
 TEST_F(ShooterWriteModesTest, SetWriteModeChangesOnlyTheModeBits) {
     gc(5, 0x4B);
