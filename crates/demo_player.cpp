@@ -4,6 +4,7 @@
 
 #include "common/demo_dice.h"
 #include "common/demo_keys.h"
+#include "common/demo_pause.h"
 #include "crates/frame.h"
 #include "crates/rounds.h"
 #include "platform/machine.h"
@@ -48,7 +49,7 @@ struct Player {
     long pass_seen = 0;  // lot.number of the pass planned for
     int target = -1;     // the slot it presses for in this pass, -1 none
     bool pressed = false;
-    int listened = 0;
+    autoplay::Pause listening{kListenFrames};
 
     void press() { hand.hold(kSpace, true); }
     int right_slot() const {
@@ -84,9 +85,9 @@ void Player::play() {
 }
 
 void Player::wait() {
-    if (++listened < kListenFrames) return;
+    if (!listening.ends_now()) return;
     press();
-    listened = 0;
+    listening.restart();
 }
 
 }  // namespace
@@ -108,7 +109,7 @@ void autoplay_frame(pc::Machine& machine, pc::Time now) {
     else if (stage == Stage::kWaiting)
         p.wait();
     else
-        p.listened = 0;
+        p.listening.restart();
 }
 
 }  // namespace crates

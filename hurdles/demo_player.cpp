@@ -4,6 +4,7 @@
 
 #include "common/demo_dice.h"
 #include "common/demo_keys.h"
+#include "common/demo_pause.h"
 #include "hurdles/frame.h"
 #include "hurdles/options.h"
 #include "hurdles/rounds.h"
@@ -61,8 +62,7 @@ struct Player {
     bool started = false;  // the start press of this run was made
     int waited = 0;        // frames the run has waited for the start press
     int pressed_for = -1;  // the jump point / fence index pressed for last
-    int reward_frames = 0;
-    bool went_on = false;
+    autoplay::Pause reward_pause{kRewardFrames};
     demo::Plan plan;
 
     void press() { hand.hold(kSpace, true); }
@@ -128,9 +128,7 @@ void Player::continuous() {
 }
 
 void Player::reward() {
-    if (went_on || ++reward_frames < kRewardFrames) return;
-    press();
-    went_on = true;
+    if (reward_pause.ends_now()) press();
 }
 
 }  // namespace
@@ -147,8 +145,7 @@ void autoplay_frame(pc::Machine& m, pc::Time) {
         p.reward();
         return;
     }
-    p.reward_frames = 0;
-    p.went_on = false;
+    p.reward_pause.restart();
     const bool playing =
         (stage == Stage::kRounds || stage == Stage::kContinuous) && p.hand.program_reads_keys();
     if (!playing) {

@@ -6,6 +6,7 @@
 
 #include "common/demo_dice.h"
 #include "common/demo_keys.h"
+#include "common/demo_pause.h"
 #include "platform/machine.h"
 #include "shooter/play.h"
 #include "shooter/playfield.h"
@@ -106,8 +107,7 @@ struct Player {
     autoplay::Dice dice{0x2545F491u};
     int target = -1;
     int reaction = 0;  // frames before the player starts to act on a new target
-    int congratulation_frames = 0;
-    bool went_on = false;  // pressed a key after these congratulations
+    autoplay::Pause congratulations{kCongratulationFrames};
 
     void stop_moving() {
         hand.hold(kLeft, false);
@@ -158,10 +158,7 @@ void Player::play() {
 }
 
 void Player::after_congratulations() {
-    if (went_on) return;
-    if (++congratulation_frames < kCongratulationFrames) return;
-    hand.hold(kSpace, true);
-    went_on = true;
+    if (congratulations.ends_now()) hand.hold(kSpace, true);
 }
 
 }  // namespace
@@ -173,13 +170,12 @@ void autoplay_frame(pc::Machine& m, pc::Time) {
         p.hand = autoplay::Hand(m);
     }
     if (p.in_game()) {
-        p.went_on = false;
-        p.congratulation_frames = 0;
+        p.congratulations.restart();
         p.play();
         return;
     }
     p.target = -1;
-    if (launcher_index == -1 && objects[10].active == 1 && !p.went_on) {
+    if (launcher_index == -1 && objects[10].active == 1 && !p.congratulations.over()) {
         if (p.hand.lift(kSpace)) return;
         p.stop_moving();
         p.after_congratulations();

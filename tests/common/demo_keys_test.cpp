@@ -1,5 +1,6 @@
 // The demo players' hand: what it sends to the emulated keyboard (the event log shows each
-// key going down and up) and when it sees the program's own keyboard handler.
+// key going down and up) and when it sees the program's own keyboard handler; their die
+// and their pause before going on.
 #include "common/demo_keys.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "common/demo_dice.h"
+#include "common/demo_pause.h"
 #include "support/machine_fixture.h"
 
 namespace {
@@ -98,6 +100,19 @@ TEST(DemoDice, TheSameSeedRollsTheSameAndEveryRollIsInRange) {
     }
     EXPECT_TRUE(differs) << "another seed, another game";
     for (int face = 0; face < 6; ++face) EXPECT_GT(seen[face], 50) << face;
+}
+
+TEST(DemoPause, EndsOnceOnItsLastFrameUntilRestarted) {
+    autoplay::Pause pause(3);
+    std::vector<bool> ends;
+    for (int frame = 0; frame < 5; ++frame) ends.push_back(pause.ends_now());
+    EXPECT_EQ(ends, (std::vector<bool>{false, false, true, false, false}));
+    EXPECT_TRUE(pause.over());
+    pause.restart();
+    EXPECT_FALSE(pause.over());
+    EXPECT_FALSE(pause.ends_now()) << "the count starts again";
+    EXPECT_FALSE(pause.ends_now());
+    EXPECT_TRUE(pause.ends_now());
 }
 
 }  // namespace
