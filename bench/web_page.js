@@ -1,9 +1,12 @@
 // A whole game of shooter, played by the demo player, in its web page in headless
 // Chromium in real time, beside the same game in the native window (Xvfb) in the same
 // run: the browser's frame times (requestAnimationFrame), frames dropped, how closely
-// virtual time keeps to real time, the CPU share of all of Chromium's processes against
-// the native program's, and the parts of the delay from a key to its sound that the page
-// controls. Run by bench/web_page.sh, which builds what it needs.
+// virtual time keeps to real time, the CPU share of all of Chromium's processes (and of
+// their threads by what they do) against the native program's and against pages that do
+// the least (a canvas changing every frame with a silent AudioWorklet, an empty
+// requestAnimationFrame loop, a still page), the sound queue, the times the output ran
+// dry, and the delay from a key to its sound as the output's time stamps tell it. Run by
+// bench/web_page.sh, which builds what it needs.
 //   node bench/web_page.js WEB_DIR NATIVE_RUN_DIR
 "use strict";
 const fs = require("fs");
@@ -34,6 +37,39 @@ function cpuTicks(pids) {
     }
     return sum;
 }
+
+// CPU ticks of every thread of the processes, by what the thread does: the page's own
+// thread, the compositors (the renderer's and the display's), sound, and the rest.
+function threadTicks(pids) {
+    const groups = { main: 0, compositing: 0, sound: 0, other: 0 };
+    for (const pid of pids) {
+        let type = "";
+        let tids = [];
+        try {
+            type = (/--type=(\S*)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, "utf8")) || [])[1] || "";
+            tids = fs.readdirSync(`/proc/${pid}/task`);
+        } catch {
+            continue;  // gone
+        }
+        for (const tid of tids) {
+            try {
+                const f = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, "utf8");
+                const name = f.slice(f.indexOf("(") + 1, f.lastIndexOf(")"));
+                const fields = f.slice(f.lastIndexOf(")") + 2).split(" ");
+                const ticks = Number(fields[11]) + Number(fields[12]);
+                let group = "other";
+                if (type === "renderer" && Number(tid) === pid) group = "main";
+                else if (/Compositor|VizCompositor/.test(name)) group = "compositing";
+                else if (/Audio/.test(name)) group = "sound";
+                groups[group] += ticks;
+            } catch {
+                // gone
+            }
+        }
+    }
+    return groups;
+}
+const share = (a, b, seconds) => Object.fromEntries(Object.keys(a).map((k) => [k, (100 * (b[k] - a[k])) / hz / seconds]));
 
 // The process and all its descendants.
 function tree(root) {
@@ -82,6 +118,7 @@ async function page() {
         const t0 = await tab.evaluate(() => [pcPage.virtualMs, performance.now(), pcPage.frameTimes.length,
                                              pcPage.sound.clock(), pcPage.sound.stats.dry]);
         const c0 = cpuTicks(pids);
+        const g0 = threadTicks(pids);
         const w0 = Date.now();
         const queued = [];
         let pressed = 0;
@@ -91,16 +128,19 @@ async function page() {
             if (++pressed % 8 === 0) await tab.keyboard.press("ShiftRight");  // no key of the game
         }
         const c1 = cpuTicks(pids);
+        const g1 = threadTicks(pids);
         const w1 = Date.now();
         const r = await tab.evaluate((n0) => ({
             virtual: pcPage.virtualMs, now: performance.now(), frames: pcPage.frameTimes.slice(-(pcPage.frameTimes.length - n0) - 1),
             // Not the first key: it starts the sound, which takes the browser a while.
             keyWaits: pcPage.keyWaits.slice(1),
+            keyTimes: pcPage.keyTimes.slice(1), heard: pcPage.sound.heard,
             base: pcPage.sound.baseLatency, output: pcPage.sound.outputLatency,
-            clock: pcPage.sound.clock(), wanted: pcPage.sound.wantedMs,
+            clock: pcPage.sound.clock(), wanted: pcPage.sound.wantedMs, spare: pcPage.sound.spareMs,
             stats: pcPage.sound.stats, presents: pcPage.presents,
         }), t0[2]);
         return { t0, r, cpu: (100 * (c1 - c0)) / hz / ((w1 - w0) / 1000), processes: pids.length,
+                 threads: share(g0, g1, (w1 - w0) / 1000),
                  queued: queued.filter((q) => q >= 0) };
     } finally {
         await browser.close();
@@ -130,39 +170,63 @@ addEventListener("keydown", async () => {
     window.audio = new AudioContext({ sampleRate: 48000, latencyHint: "interactive" });
     await audio.audioWorklet.addModule("silence.js");
     new AudioWorkletNode(audio, "silence", { numberOfInputs: 0, outputChannelCount: [1] }).connect(audio.destination);
+    window.sounding = true;
 });
 </script></body></html>`;
+// Smaller yardsticks: an empty requestAnimationFrame loop, and a still page.
+const kRafPage = `<!doctype html><html><body style="margin:0;background:#000"><script>
+function tick() { requestAnimationFrame(tick); }
+requestAnimationFrame(tick);
+</script></body></html>`;
+const kIdlePage = `<!doctype html><html><body style="margin:0;background:#000">
+<canvas width="640" height="480" style="width:1280px;height:960px"></canvas></body></html>`;
 const kSilence = `registerProcessor("silence", class extends AudioWorkletProcessor {
     process(inputs, outputs) { outputs[0][0].fill(0); return true; } });`;
 
-async function floor() {
+// The CPU share of the browser showing each yardstick page for `seconds`.
+async function floor(pages, seconds) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pc-web-floor-"));
-    fs.writeFileSync(path.join(dir, "index.html"), kFloorPage);
+    for (const [name, html] of Object.entries(pages)) fs.writeFileSync(path.join(dir, name + ".html"), html);
     fs.writeFileSync(path.join(dir, "silence.js"), kSilence);
     const server = await serve(dir, 0);
     const args = ["--headless=new", "--disable-gpu", "--disable-background-networking",
                   "--disable-component-update", "--disable-sync", "--no-first-run",
                   "--disable-quic", "--mute-audio"];
     if (process.getuid() === 0) args.push("--no-sandbox");
-    const browser = await puppeteer.launch({ executablePath: process.env.PC_CHROMIUM || "/usr/bin/chromium",
-                                             headless: true, args, userDataDir: path.join(dir, "profile"),
-                                             timeout: 30000, protocolTimeout: 60000 });
+    const result = {};
     try {
-        const tab = await browser.newPage();
-        await tab.setViewport({ width: 1400, height: 1100 });
-        await tab.goto(`http://127.0.0.1:${server.address().port}/index.html`);
-        await tab.keyboard.press("ShiftLeft");
-        await sleep(3000);
-        const pids = tree(browser.process().pid);
-        const c0 = cpuTicks(pids);
-        const w0 = Date.now();
-        await sleep(20000);
-        return (100 * (cpuTicks(pids) - c0)) / hz / ((Date.now() - w0) / 1000);
+        for (const [name, html] of Object.entries(pages)) {
+            const browser = await puppeteer.launch({ executablePath: process.env.PC_CHROMIUM || "/usr/bin/chromium",
+                                                     headless: true, args, userDataDir: path.join(dir, "profile-" + name),
+                                                     timeout: 30000, protocolTimeout: 60000 });
+            try {
+                const tab = await browser.newPage();
+                await tab.setViewport({ width: 1400, height: 1100 });
+                await tab.goto(`http://127.0.0.1:${server.address().port}/${name}.html`);
+                // A key starts the sound (as a user's does), once the page is ready for it.
+                const sounding = () => tab.evaluate(() => window.sounding === true && audio.state === "running");
+                for (let i = 0; i < 20 && html.includes("silence.js") && !(await sounding()); i++) {
+                    await tab.keyboard.press("ShiftLeft");
+                    await sleep(500);
+                }
+                if (html.includes("silence.js") && !(await sounding())) throw new Error("the yardstick's sound did not start");
+                await sleep(3000);
+                const pids = tree(browser.process().pid);
+                const c0 = cpuTicks(pids);
+                const g0 = threadTicks(pids);
+                const w0 = Date.now();
+                await sleep(seconds * 1000);
+                const wall = (Date.now() - w0) / 1000;
+                result[name] = { cpu: (100 * (cpuTicks(pids) - c0)) / hz / wall, threads: share(g0, threadTicks(pids), wall) };
+            } finally {
+                await browser.close();
+            }
+        }
     } finally {
-        await browser.close();
         server.close();
         fs.rmSync(dir, { recursive: true, force: true });
     }
+    return result;
 }
 
 async function nativeWindow() {
@@ -183,6 +247,19 @@ async function nativeWindow() {
     }
 }
 
+// For each key [event time, virtual ms of the frame that took it], when the sound of that
+// virtual moment was heard, from the page's [virtual ms, page ms heard] pairs: the first
+// pair at or after the moment, within a report's distance of continuous sound.
+function keyToSound(keys, heard) {
+    const delays = [];
+    for (const [event, virtual] of keys) {
+        const at = heard.find(([v]) => v >= virtual);
+        if (!at || at[0] - virtual > 50) continue;
+        delays.push(at[1] - (at[0] - virtual) - event);
+    }
+    return delays;
+}
+
 function stats(values) {
     const s = [...values].sort((a, b) => a - b);
     const at = (q) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
@@ -198,11 +275,13 @@ function stats(values) {
     const wall = p.r.now - p.t0[1];
     const virtual = p.r.virtual - p.t0[0];
     const n = await nativeWindow();
-    const least = await floor();
+    const yard = await floor({ canvas: kFloorPage, raf: kRafPage, idle: kIdlePage }, 20);
+    const least = yard.canvas.cpu;
     const q = stats(p.queued);
     const w = p.r.keyWaits.length ? stats(p.r.keyWaits) : null;
     const out = 1000 * ((p.r.base || 0) + (p.r.output || 0));
     const line = (name, value, yardstick) => console.log(`${name.padEnd(46)} ${value.padEnd(22)} ${yardstick}`);
+    const parts = (t) => `main ${t.main.toFixed(1)}, compositing ${t.compositing.toFixed(1)}, sound ${t.sound.toFixed(1)}, other ${t.other.toFixed(1)}`;
     console.log(`shooter, a whole game by the demo player, virtual ${from}-${to} ms (${(virtual / 1000).toFixed(1)} s)`);
     line("", "page (headless Chromium)", "yardstick");
     line("browser frames", `${intervals.length} in ${(wall / 1000).toFixed(1)} s`, `${(wall / f.median).toFixed(0)} at the median interval`);
@@ -211,14 +290,24 @@ function stats(values) {
     const audioRate = (p.r.clock[0] - p.t0[3][0]) * 1000 / (p.r.clock[1] - p.t0[3][1]);
     line("virtual time / wall time", `${(virtual / wall).toFixed(4)}`, `sound output's clock / wall: ${audioRate.toFixed(4)}`);
     line("CPU, all Chromium processes", `${p.cpu.toFixed(1)} % of one core (${p.processes})`, `native window (Xvfb, scale 2): ${n.toFixed(1)} %; limit 10 %`);
-    line("CPU, a bare canvas page at 60 Hz with sound", `${least.toFixed(1)} % of one core`, "the same browser's least for 60 frames a second");
-    line("CPU, the page beyond that", `${(p.cpu - least).toFixed(1)} % of one core`, "");
-    line("sound queued after a frame (mean / max)", `${q.mean.toFixed(1)} / ${q.max.toFixed(1)} ms`, `wanted at the end: ${p.r.wanted} ms`);
+    line("  by thread", parts(p.threads), "");
+    line("CPU, a bare canvas page at 60 Hz with sound", `${least.toFixed(1)} % of one core`, "the same browser's least for a changing canvas with sound");
+    line("  by thread", parts(yard.canvas.threads), "");
+    line("CPU, an empty requestAnimationFrame loop", `${yard.raf.cpu.toFixed(1)} % of one core`, "the same browser's least for 60 frames a second");
+    line("CPU, a still page", `${yard.idle.cpu.toFixed(1)} % of one core`, "the same browser's least");
+    line("CPU, the page beyond the bare canvas page", `${(p.cpu - least).toFixed(1)} % of one core`, "");
+    line("sound queued (mean / max)", `${q.mean.toFixed(1)} / ${q.max.toFixed(1)} ms`, "");
+    line("sound left after the output's blocks", `${p.r.spare.toFixed(1)} ms`, `wanted at the end: ${p.r.wanted} ms`);
     if (w) line("key to its frame (mean / max)", `${w.mean.toFixed(1)} / ${w.max.toFixed(1)} ms`, "a frame: 16.7 ms");
     line("audio output latency (base + output)", `${out.toFixed(1)} ms`, "as the browser reports it");
-    // A sound the program makes in the frame that took the key is queued at the next
-    // frame behind the rest of the queue less that frame's own sound: key wait + queue.
-    if (w) line("key to sound, the page's part (mean / max)", `${(w.mean + q.mean + out).toFixed(1)} / ${(w.max + q.max + out).toFixed(1)} ms`, "limit 60 ms");
+    // A key's sound: what the program makes in the frame that took the key begins at that
+    // frame's virtual time; the page learns when the sound of each moment is heard (the
+    // output's time stamps).
+    const heard = keyToSound(p.r.keyTimes, p.r.heard);
+    if (heard.length) {
+        const h = stats(heard);
+        line("key to its sound heard (mean / max)", `${h.mean.toFixed(1)} / ${h.max.toFixed(1)} ms (${heard.length})`, "limit 60 ms");
+    }
     line("sound blocks played (loud / all)", `${p.r.stats.loudBlocks} / ${p.r.stats.blocks}`, "");
     line("times the output ran dry in the game", `${p.r.stats.dry - p.t0[4]}`, "0");
 })().catch((e) => {

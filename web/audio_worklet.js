@@ -1,26 +1,32 @@
 // The page's audio output: an AudioWorklet processor that plays the samples the page
-// posts to it (one Float32Array per frame of the emulated display) through a
-// PcSoundQueue, and tells the page every few blocks how much is queued and what it has
-// played (page.js).
+// posts to it (one Float32Array per frame of the emulated display, with the virtual time
+// at its end) through a PcSoundQueue, and tells the page every few blocks, and at once
+// when the queue ran dry, how much is queued, the least it had left, and the virtual
+// time of the next sample with the output's time at which it is played (page.js).
 import "./sound_queue.js";
 
-const kReportEvery = 4;  // blocks of 128 samples: about 11 ms at 48 000 Hz
+const kReportEvery = 12;  // blocks of 128 samples: 32 ms at 48 000 Hz
 
 class PcSoundProcessor extends AudioWorkletProcessor {
     constructor() {
         super();
         this.queue = new globalThis.PcSoundQueue(sampleRate);
-        this.port.onmessage = (e) => this.queue.push(e.data);
+        this.port.onmessage = (e) => this.queue.push(e.data.samples, e.data.endMs);
     }
 
     process(inputs, outputs) {
         const out = outputs[0][0];
+        const dry = this.queue.stats.dry;
         this.queue.pull(out);
         for (let c = 1; c < outputs[0].length; c++) outputs[0][c].set(out);
-        if (this.queue.stats.blocks % kReportEvery === 0)
+        if (this.queue.stats.blocks % kReportEvery === 0 || this.queue.stats.dry !== dry) {
             this.port.postMessage({ queuedMs: this.queue.ms(this.queue.queued),
+                                    lowMs: this.queue.takeLow(),
                                     received: this.queue.stats.received,
-                                    stats: this.queue.stats, time: currentTime });
+                                    stats: this.queue.stats,
+                                    playMs: this.queue.playMs(),
+                                    time: currentTime + out.length / sampleRate });
+        }
         return true;
     }
 }

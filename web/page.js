@@ -31,10 +31,14 @@
         powerOff: () => keys.push({ kind: 3 }),
         presents: 0,
         rowsPresented: 0,
-        frameTimes: [],  // time stamps of the browser's frames (the last few thousand)
+        // Time stamps of the frames that paced virtual time (the last few thousand): the
+        // browser's animation frames, or the timer's while the picture stays still.
+        frameTimes: [],
         keyWaits: [],    // milliseconds from each key's event to the frame that took it
+        keyTimes: [],    // [time stamp of each key's event, virtual ms of the frame that took it]
         sound: {
-            state: "off", worklet: false, queuedMs: -1, stats: null,
+            state: "off", worklet: false, queuedMs: -1, spareMs: -1, stats: null,
+            heard: [],  // [virtual ms, page ms at which the sound of that moment is heard]
             // The output's clock against the page's: [seconds of sound played, page ms].
             clock: () => (audio ? [audio.currentTime, performance.now()] : null),
         },
@@ -77,6 +81,7 @@
             page.rowsPresented += rows;
         }
         page.presents++;
+        pictureChanged();
         if (overscan !== border) {
             border = page.border = overscan;
             const r = overscan & 0xff, g = (overscan >>> 8) & 0xff, b = (overscan >>> 16) & 0xff;
@@ -115,20 +120,58 @@
     fullscreenButton.addEventListener("click", toggleFullscreen);
 
     // --- the browser's frames ---------------------------------------------------------------
+    // Virtual time is paced by the browser's animation frames. While the picture stays the
+    // same for a while (a menu, a pause) the page asks for none, since each one costs the
+    // browser a pass of its compositor: a timer at the same rate paces virtual time
+    // instead, and the first change of the picture brings the animation frames back. A
+    // hidden tab goes back to waiting for an animation frame, which it does not get.
+    const kFrameMs = 1000 / 60;
+    const kStillFrames = 60;  // frames without a change of the picture before the timer
     let lastFrame = null;
     let frameWaiter = null;
-    function tick(t) {
+    let still = 0;      // frames since the picture last changed
+    let animation = 0;  // the animation frame asked for, or 0
+    let timer = 0;      // the timer set, or 0
+    function frame(t) {
         lastFrame = t;
-        page.frameTimes.push(t);
-        if (page.frameTimes.length > 8000) page.frameTimes.splice(0, 4000);
         if (frameWaiter) {
             const w = frameWaiter;
             frameWaiter = null;
             w(t);
         }
-        requestAnimationFrame(tick);
     }
-    requestAnimationFrame(tick);
+    function tick(t) {
+        animation = 0;
+        page.frameTimes.push(t);
+        if (page.frameTimes.length > 8000) page.frameTimes.splice(0, 4000);
+        still++;
+        frame(t);
+        next();
+    }
+    function timerTick() {
+        timer = 0;
+        still++;
+        if (!document.hidden) {
+            const t = performance.now();
+            page.frameTimes.push(t);
+            frame(t);
+        }
+        next();
+    }
+    function next() {
+        if (animation || timer) return;
+        if (still >= kStillFrames && !document.hidden) timer = setTimeout(timerTick, kFrameMs);
+        else animation = requestAnimationFrame(tick);
+    }
+    function pictureChanged() {
+        still = 0;
+        if (timer) {
+            clearTimeout(timer);
+            timer = 0;
+            next();
+        }
+    }
+    next();
 
     // --- keys -------------------------------------------------------------------------------
     const keys = [];
@@ -163,7 +206,9 @@
         // How long the key waited for the frame that hands it in (bench/web_page.js).
         if (key && key.timeStamp !== undefined) {
             page.keyWaits.push(performance.now() - key.timeStamp);
+            page.keyTimes.push([key.timeStamp, page.virtualMs]);
             if (page.keyWaits.length > 1000) page.keyWaits.shift();
+            if (page.keyTimes.length > 1000) page.keyTimes.shift();
         }
         return key;
     }
@@ -192,10 +237,14 @@
 
     // --- sound ------------------------------------------------------------------------------
     let audio = null;  // the AudioContext
-    let sink = null;   // post(samples): to the worklet or the fallback's queue
+    let sink = null;   // post(samples, endMs): to the worklet or the fallback's queue
     let reported = { queuedMs: 0, received: 0 };
     let posted = [];   // lengths of the chunks posted, from chunk number postedBase on
     let postedBase = 0;
+    // The least the output had left after a block, in each of the latest reports: the
+    // spare that the pacer steers (about a quarter of a second of them).
+    const kLowReports = 8;
+    const lows = [];
     function showHint() {
         hint.hidden = muted || (audio !== null && audio.state === "running");
     }
@@ -219,14 +268,11 @@
             audio.audioWorklet.addModule("audio_worklet.js").then(() => {
                 const node = new AudioWorkletNode(audio, "pc-sound", {
                     numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1] });
-                node.port.onmessage = (e) => {
-                    reported = e.data;
-                    page.sound.stats = e.data.stats;
-                    page.sound.outputLatency = audio.outputLatency;
-                };
+                node.port.onmessage = (e) => report(e.data);
                 node.connect(audio.destination);
                 page.sound.worklet = true;
-                sink = (samples) => node.port.postMessage(samples, [samples.buffer]);
+                sink = (samples, endMs) =>
+                    node.port.postMessage({ samples, endMs }, [samples.buffer]);
             }, fallback);
         } else {
             fallback();
@@ -238,44 +284,78 @@
         const queue = new PcSoundQueue(audio.sampleRate);
         const node = audio.createScriptProcessor(1024, 0, 1);
         node.onaudioprocess = (e) => {
-            queue.pull(e.outputBuffer.getChannelData(0));
-            reported = { queuedMs: queue.ms(queue.queued), received: queue.stats.received };
-            page.sound.stats = queue.stats;
+            const out = e.outputBuffer.getChannelData(0);
+            queue.pull(out);
+            report({ queuedMs: queue.ms(queue.queued), lowMs: queue.takeLow(),
+                     received: queue.stats.received, stats: queue.stats,
+                     playMs: queue.playMs(), time: e.playbackTime + out.length / audio.sampleRate });
         };
         node.connect(audio.destination);
-        sink = (samples) => queue.push(samples);
+        sink = (samples, endMs) => queue.push(samples, endMs);
     }
-    function sound(heap16, index, count) {
+    // What the output said: how much it holds, the least it had left, and where it plays.
+    function report(r) {
+        reported = r;
+        page.sound.stats = r.stats;
+        page.sound.outputLatency = audio.outputLatency;
+        if (r.lowMs !== null) {
+            lows.push(r.lowMs);
+            if (lows.length > kLowReports) lows.shift();
+        }
+        // The virtual time of the next sample and the page time at which it is heard
+        // (bench/web_page.js measures the delay from a key to its sound with these).
+        if (r.playMs !== null && audio.getOutputTimestamp) {
+            const ts = audio.getOutputTimestamp();
+            if (ts.performanceTime) {
+                const heard = page.sound.heard;
+                heard.push([r.playMs, ts.performanceTime + (r.time - ts.contextTime) * 1000]);
+                if (heard.length > 8000) heard.splice(0, 4000);
+            }
+        }
+    }
+    function sound(heap16, index, count, endMs) {
         if (!sink || audio.state !== "running") return;
         const samples = new Float32Array(count);
         for (let i = 0; i < count; i++) samples[i] = heap16[index + i] / 32768;
         posted.push(count);
-        sink(samples);
+        sink(samples, endMs);
     }
-    // How much sound the queue should hold right after a frame's sound: at first the
-    // least that outlasts a browser frame; each time the output ran dry it grows (an
-    // output that takes its sound in large pieces needs more), and after a while without
-    // running dry it shrinks again, down to the least.
-    const kLeastQueueMs = 24;
-    let wantedMs = kLeastQueueMs;
+    // How much sound the output should have left after each block. Virtual time goes on in
+    // whole frames of the display, and where its clock and the browser's drift through
+    // each other a browser frame runs two of them (or none), and the spare jumps by a
+    // frame's sound: a spare up to kSpareBandMs above the least wanted is left as it is,
+    // so that the pacer does not take back at once the frame it gave. The least wanted is
+    // at first what rides out a browser frame that comes a little late; each time the
+    // output ran dry it grows, and after a while without running dry it shrinks again.
+    const kLeastSpareMs = 4;
+    const kSpareBandMs = 20;
+    let wantedMs = kLeastSpareMs;
     let dryBefore = 0;
     let dryFreeSince = 0;
-    function soundWantedMs() {
+    function soundWantedMs(spareMs) {
         const stats = page.sound.stats;
         const now = performance.now();
         if (stats && stats.dry > dryBefore) {
             dryBefore = stats.dry;
-            wantedMs = Math.min(120, wantedMs + 8);
+            wantedMs = Math.min(60, wantedMs + 4);
             dryFreeSince = now;
-        } else if (now - dryFreeSince > 10000 && wantedMs > kLeastQueueMs) {
-            wantedMs = Math.max(kLeastQueueMs, wantedMs - 2);
+        } else if (now - dryFreeSince > 10000 && wantedMs > kLeastSpareMs) {
+            wantedMs = Math.max(kLeastSpareMs, wantedMs - 1);
             dryFreeSince = now;
         }
         page.sound.wantedMs = wantedMs;
-        return wantedMs;
+        return Math.min(Math.max(spareMs, wantedMs), wantedMs + kSpareBandMs);
+    }
+    function playing() {
+        return sink !== null && audio.state === "running";
+    }
+    function soundSpareMs() {
+        if (!playing() || !lows.length) return -1;
+        page.sound.spareMs = Math.min(...lows);
+        return page.sound.spareMs;
     }
     function soundQueuedMs() {
-        if (!sink || audio.state !== "running") return -1;
+        if (!playing()) return -1;
         // What the output last reported, and what was posted after it.
         const drop = reported.received - postedBase;
         if (drop > 0) {
@@ -300,6 +380,7 @@
         present,
         sound,
         soundQueuedMs,
+        soundSpareMs,
         soundWantedMs,
         ended(status, text) {
             if (args.includes(kLogFile)) {

@@ -3,6 +3,12 @@
 // When the queue runs dry the output plays silence until kStartMs of sound has gathered
 // again, so that one late frame does not break the sound into crackles; more than
 // kMaxMs queued (after a stall) is cut back to kStartMs, so the delay never grows.
+//
+// The queue remembers the least it had left each time the output took its next block
+// (takeLow), which is what the page steers: that much sound played later than it had to.
+// Each chunk may carry the virtual time at its end, so the queue can tell the virtual time
+// of the next sample it plays (playMs), and the page the delay from an event to its sound.
+//
 // Shared by the AudioWorklet (audio_worklet.js) and the ScriptProcessor fallback
 // (page.js), and loaded by both as a plain script that defines globalThis.PcSoundQueue.
 "use strict";
@@ -14,10 +20,11 @@ globalThis.PcSoundQueue = class PcSoundQueue {
 
     constructor(rate) {
         this.rate = rate;
-        this.chunks = [];
-        this.offset = 0;  // into chunks[0]
-        this.queued = 0;  // samples
+        this.chunks = [];  // { samples, loud, endMs }
+        this.offset = 0;   // into chunks[0].samples
+        this.queued = 0;   // samples
         this.waiting = true;
+        this.low = Infinity;  // samples: the least left when a block was taken
         // What happened, for the page's tests and benchmarks.
         this.stats = { received: 0, receivedLoud: 0, blocks: 0, loudBlocks: 0, dry: 0, cut: 0 };
     }
@@ -26,10 +33,19 @@ globalThis.PcSoundQueue = class PcSoundQueue {
         return (1000 * samples) / this.rate;
     }
 
-    push(samples) {
+    // `endMs`: the virtual time at the end of `samples`, when known.
+    push(samples, endMs = null) {
         this.stats.received++;
-        if (samples.some((s) => Math.abs(s) > PcSoundQueue.kSilence)) this.stats.receivedLoud++;
-        this.chunks.push(samples);
+        let loud = false;
+        for (let i = 0; i < samples.length; i++) {
+            if (Math.abs(samples[i]) > PcSoundQueue.kSilence) {
+                loud = true;
+                break;
+            }
+        }
+        if (loud) this.stats.receivedLoud++;
+        if (!samples.length) return;
+        this.chunks.push({ samples, loud, endMs });
         this.queued += samples.length;
         if (this.ms(this.queued) > PcSoundQueue.kMaxMs) {
             this.drop(this.queued - Math.round((this.rate * PcSoundQueue.kStartMs) / 1000));
@@ -39,16 +55,34 @@ globalThis.PcSoundQueue = class PcSoundQueue {
 
     drop(count) {
         while (count > 0 && this.chunks.length) {
-            const left = this.chunks[0].length - this.offset;
-            const n = Math.min(left, count);
-            this.offset += n;
-            this.queued -= n;
+            const n = Math.min(this.chunks[0].samples.length - this.offset, count);
+            this.advance(n);
             count -= n;
-            if (this.offset === this.chunks[0].length) {
-                this.chunks.shift();
-                this.offset = 0;
-            }
         }
+    }
+
+    advance(n) {
+        this.offset += n;
+        this.queued -= n;
+        if (this.offset === this.chunks[0].samples.length) {
+            this.chunks.shift();
+            this.offset = 0;
+        }
+    }
+
+    // The least left (milliseconds) after each block the output took since the last call,
+    // or null when it took none while playing.
+    takeLow() {
+        const low = this.low;
+        this.low = Infinity;
+        return low === Infinity ? null : this.ms(low);
+    }
+
+    // The virtual time of the next sample to be played, or null when not known.
+    playMs() {
+        if (!this.chunks.length || this.chunks[0].endMs === null) return null;
+        const head = this.chunks[0];
+        return head.endMs - this.ms(head.samples.length - this.offset);
     }
 
     // Fills `out` (a Float32Array) with the next samples, or silence while waiting.
@@ -59,23 +93,17 @@ globalThis.PcSoundQueue = class PcSoundQueue {
             return;
         }
         this.waiting = false;
+        const left = Math.max(0, this.queued - out.length);
+        if (left < this.low) this.low = left;
         let i = 0;
         let loud = false;
         while (i < out.length && this.chunks.length) {
             const chunk = this.chunks[0];
-            const n = Math.min(chunk.length - this.offset, out.length - i);
-            for (let k = 0; k < n; k++) {
-                const s = chunk[this.offset + k];
-                out[i + k] = s;
-                if (!loud && Math.abs(s) > PcSoundQueue.kSilence) loud = true;
-            }
+            const n = Math.min(chunk.samples.length - this.offset, out.length - i);
+            out.set(chunk.samples.subarray(this.offset, this.offset + n), i);
+            loud = loud || chunk.loud;
             i += n;
-            this.offset += n;
-            this.queued -= n;
-            if (this.offset === chunk.length) {
-                this.chunks.shift();
-                this.offset = 0;
-            }
+            this.advance(n);
         }
         if (loud) this.stats.loudBlocks++;
         if (i < out.length) {

@@ -33,16 +33,20 @@ EM_JS(void, pc_page_present_rows, (const void* pixels, int first_row, int rows, 
     Module.pcHost.present(HEAPU8, pixels, first_row, rows, border);
 });
 
-EM_JS(void, pc_page_sound, (const void* samples, int count), {
-    Module.pcHost.sound(HEAP16, samples >> 1, count);
+EM_JS(void, pc_page_sound, (const void* samples, int count, double end_ms), {
+    Module.pcHost.sound(HEAP16, samples >> 1, count, end_ms);
 });
 
 EM_JS(double, pc_page_sound_queued_ms, (), {
     return Module.pcHost.soundQueuedMs();
 });
 
-EM_JS(double, pc_page_sound_wanted_ms, (), {
-    return Module.pcHost.soundWantedMs();
+EM_JS(double, pc_page_sound_spare_ms, (), {
+    return Module.pcHost.soundSpareMs();
+});
+
+EM_JS(double, pc_page_sound_wanted_ms, (double spare_ms), {
+    return Module.pcHost.soundWantedMs(spare_ms);
 });
 
 EM_JS(void, pc_page_ended, (int status, const char* text), {
@@ -75,16 +79,20 @@ void page_present(const std::uint32_t* pixels, int first_row, int rows, std::uin
     pc_page_present_rows(pixels, first_row, rows, border);
 }
 
-void page_sound(const std::int16_t* samples, int count) {
-    pc_page_sound(samples, count);
+void page_sound(const std::int16_t* samples, int count, double end_ms) {
+    pc_page_sound(samples, count, end_ms);
 }
 
 double page_sound_queued_ms() {
     return pc_page_sound_queued_ms();
 }
 
-double page_sound_wanted_ms() {
-    return pc_page_sound_wanted_ms();
+double page_sound_spare_ms() {
+    return pc_page_sound_spare_ms();
+}
+
+double page_sound_wanted_ms(double spare_ms) {
+    return pc_page_sound_wanted_ms(spare_ms);
 }
 
 void page_ended(int status, const std::string& text) {

@@ -28,14 +28,18 @@ int page_next_key(std::string& code);
 // `border` is the overscan colour (bytes R, G, B, A in memory).
 void page_present(const std::uint32_t* pixels, int first_row, int rows, std::uint32_t border);
 
-// The frame's sound: 16-bit mono samples at the output rate.
-void page_sound(const std::int16_t* samples, int count);
+// The frame's sound: 16-bit mono samples at the output rate, ending at virtual time
+// `end_ms` (milliseconds).
+void page_sound(const std::int16_t* samples, int count, double end_ms);
 // How much sound the page has queued for its output (milliseconds), or a negative number
 // while no sound plays (not yet allowed by the browser, or muted).
 double page_sound_queued_ms();
-// How much sound the page wants queued right after a frame's sound (milliseconds): what its
-// output needs not to run dry.
-double page_sound_wanted_ms();
+// The least sound the output had left lately each time it took its next block
+// (milliseconds), or a negative number while it has not been measured yet.
+double page_sound_spare_ms();
+// How much the page wants left (milliseconds), with `spare_ms` left: what its output needs
+// not to run dry, or the spare itself where it may stay as it is.
+double page_sound_wanted_ms(double spare_ms);
 
 // The program has ended with `status`; `text` says what went wrong, or is empty.
 void page_ended(int status, const std::string& text);

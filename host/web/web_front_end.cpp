@@ -18,12 +18,14 @@ WebFrontEnd::~WebFrontEnd() {
 }
 
 void WebFrontEnd::frame(Time now) {
+    // The frame's sound and picture are complete: they go to the page before the wait, a
+    // browser frame earlier than after it.
+    send_sound(now);
+    display_.update(machine_.vga());
+    present();
     wait_until_due(now);
     take_keys();
     keys_.deliver(machine_.keyboard());
-    send_sound();
-    display_.update(machine_.vga());
-    present();
 }
 
 void WebFrontEnd::wait_until_due(Time now) {
@@ -47,9 +49,9 @@ void WebFrontEnd::take_keys() {
     }
 }
 
-void WebFrontEnd::send_sound() {
+void WebFrontEnd::send_sound(Time now) {
     if (!sound_.empty()) {
-        page_sound(sound_.data(), static_cast<int>(sound_.size()));
+        page_sound(sound_.data(), static_cast<int>(sound_.size()), to_ms(now));
         sound_.clear();
     }
     // The sound is made only while the page plays it: before the browser allows it, and
@@ -60,7 +62,12 @@ void WebFrontEnd::send_sound() {
         sounding_ = playing;
         machine_.audio().set_sink(playing ? this : nullptr);
     }
-    if (playing) pacer_.audio_queued(queued, page_sound_wanted_ms());
+    if (!playing) return;
+    // The pacer steers virtual time by the least the output had left lately: less than the
+    // page wants means the sound runs behind the output and virtual time hurries, more
+    // that it runs ahead and virtual time slows.
+    const double spare = page_sound_spare_ms();
+    if (spare >= 0) pacer_.audio_queued(spare, page_sound_wanted_ms(spare));
 }
 
 void WebFrontEnd::present() {
@@ -84,7 +91,7 @@ std::string WebFrontEnd::finish() {
     if (sounding_) {
         machine_.audio().render_until(machine_.now());
         machine_.audio().flush();
-        send_sound();
+        send_sound(machine_.now());
     }
     machine_.audio().set_sink(nullptr);
     display_.refresh(machine_.vga());

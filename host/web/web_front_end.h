@@ -2,13 +2,14 @@
 // emulated keyboard, the sound through the page's audio output, and virtual time paced
 // to the browser's frames.
 //
-// At every frame of the emulated display (the machine's frame hook) it asks the pacer
-// whether virtual time may go on at the browser's latest frame; while it may not, it
-// hands control back to the browser until the next one (page_wait_for_frame), so the page
-// never freezes and a hidden tab, which gets no frames, stops the game. Then it hands in
-// the keys that arrived, gives the page the frame's sound (only while the page plays it:
-// until the browser allows sound, the sound devices synthesize nothing), and the picture's
-// rows that changed, and nothing when nothing did. When the page asks for the power to go
+// At every frame of the emulated display (the machine's frame hook) it gives the page the
+// frame's sound (only while the page plays it: until the browser allows sound, the sound
+// devices synthesize nothing) and the picture's rows that changed (nothing when nothing
+// did), as soon as the frame is complete. Then it asks the pacer whether virtual time may
+// go on at the browser's latest frame; while it may not, it hands control back to the
+// browser until the next one (page_wait_for_frame), so the page never freezes and a
+// hidden tab, which gets no frames, stops the game. Then it hands in the keys that
+// arrived. When the page asks for the power to go
 // off, the machine stops there (PowerOff, status 0) as when a window is closed.
 #pragma once
 
@@ -44,7 +45,7 @@ class WebFrontEnd : public FrontEnd, public AudioSink {
     void wait_until_due(Time now);
     void take_keys();
     void present();
-    void send_sound();
+    void send_sound(Time now);
 
     Machine& machine_;
     DisplayFrame& display_;

@@ -66,7 +66,8 @@ after(async () => {
 
 // A page in a browser context of its own (a window of its own: a tab behind another
 // would be hidden and get no frames), with its console errors collected.
-async function open(url, { viewport = { width: 800, height: 600 } } = {}) {
+// `script` runs in the page before its own scripts.
+async function open(url, { viewport = { width: 800, height: 600 }, script = null } = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     page.setDefaultTimeout(kStep);
@@ -74,6 +75,7 @@ async function open(url, { viewport = { width: 800, height: 600 } } = {}) {
     page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
     page.on("pageerror", (e) => errors.push(e.message));
     await page.setViewport(viewport);
+    if (script) await page.evaluateOnNewDocument(script);
     await page.goto(base + url, { waitUntil: "load" });
     return { page, errors, close: () => context.close().catch(() => {}) };
 }
@@ -330,6 +332,39 @@ test("a hidden tab stops the game, which then goes on without racing", { timeout
         const rate = (t1[0] - t0[0]) / (t1[1] - t0[1]);
         // Racing through the 1.5 s missed would be well above 1.5; a loaded machine may lag.
         assert.ok(rate > 0.6 && rate < 1.4, `virtual time ran at ${rate} of real time after showing again`);
+    } finally {
+        await close();
+    }
+});
+
+test("a still picture asks the browser for no frames; a change brings them back", { timeout: kTest }, async () => {
+    // shooter's options screen stays as it is until a key changes it.
+    const countFrames = () => {
+        const ask = window.requestAnimationFrame.bind(window);
+        window.pcFramesAsked = 0;
+        window.requestAnimationFrame = (f) => {
+            window.pcFramesAsked++;
+            return ask(f);
+        };
+    };
+    const { page, errors, close } = await open("/shooter.html?seed=1&keys=wait:3000%20Space", { script: countFrames });
+    try {
+        const now = () => page.evaluate(() => ({ virtual: pcPage.virtualMs, page: performance.now(),
+                                                 asked: pcFramesAsked, presents: pcPage.presents }));
+        await until(page, () => pcPage.virtualMs > 6000, undefined, kStep);
+        const t0 = await now();
+        await sleep(1000);
+        const t1 = await now();
+        assert.equal(t1.presents, t0.presents, "the options screen changed by itself");
+        assert.ok(t1.asked - t0.asked <= 2, `${t1.asked - t0.asked} animation frames asked for in a second of a still picture`);
+        const rate = (t1.virtual - t0.virtual) / (t1.page - t0.page);
+        assert.ok(rate > 0.6 && rate < 1.4, `virtual time ran at ${rate} of real time`);
+        await page.keyboard.press("Digit2");  // another choice: the picture changes
+        await until(page, (n) => pcPage.presents > n, t1.presents, kStep);
+        await sleep(300);
+        const t2 = await now();
+        assert.ok(t2.asked - t1.asked >= 10, `${t2.asked - t1.asked} animation frames asked for after the change`);
+        assert.deepEqual(errors, [], "console errors");
     } finally {
         await close();
     }
