@@ -27,17 +27,6 @@ Time next_retrace_edge(Time t) {
     return VgaTiming::retrace_start(frame + 1);
 }
 
-// Ports 0x20/0x21 and 0xA0/0xA1.
-class PicPorts : public IoDevice {
-  public:
-    explicit PicPorts(Pic8259Pair& pic) : pic_(pic) {}
-    std::uint8_t in(std::uint16_t port) override { return pic_.read(port); }
-    void out(std::uint16_t port, std::uint8_t v) override { pic_.write(port, v); }
-
-  private:
-    Pic8259Pair& pic_;
-};
-
 // Port 0x60, the keyboard controller's output buffer.
 class KeyboardDataPort : public IoDevice {
   public:
@@ -74,12 +63,11 @@ Machine::Machine(const MachineConfig& config) : config_(config) {
     keyboard_ = std::make_unique<KeyboardController>(scheduler_, irq_, log_);
     audio_ = std::make_unique<AudioDevices>(scheduler_, memory_, irq_, log_, *pit_, config_);
     port_b_ = std::make_unique<SystemPortB>(scheduler_, *pit_, *keyboard_, *audio_);
-    pic_ports_ = std::make_unique<PicPorts>(pic_);
     keyboard_port_ = std::make_unique<KeyboardDataPort>(*keyboard_);
 
     memory_.map_video(vga_.get());
-    bus_.claim(0x20, 0x21, pic_ports_.get());
-    bus_.claim(0xA0, 0xA1, pic_ports_.get());
+    bus_.claim(0x20, 0x21, &pic_);
+    bus_.claim(0xA0, 0xA1, &pic_);
     bus_.claim(0x40, 0x43, pit_.get());
     bus_.claim(0x60, 0x60, keyboard_port_.get());
     bus_.claim(0x61, 0x61, port_b_.get());
@@ -118,35 +106,25 @@ void Machine::set_power_off_time(Time t) {
     scheduler_.schedule(power_slot_, t);
 }
 
-std::uint8_t Machine::in(std::uint16_t port) {
-    spend(kPortCost);
+// A foreground read of the input status register: the polling shortcut.
+std::uint8_t Machine::read_status_polled(std::uint16_t port) {
     std::uint8_t v = bus_.in(port);
-    if (port == 0x3DA && depth_ == 0) {
-        const bool same = same_status_reads_ > 0 && ((v ^ last_status_) & 0x08) == 0;
-        same_status_reads_ = same ? same_status_reads_ + 1 : 1;
-        // A loop that has read the same retrace bit twice, and so has run its body once
-        // with it, is waiting for the retrace to begin or end: nothing it can see changes
-        // before that edge or the next event, so go there.
-        if (same_status_reads_ >= 3) {
-            Time target = next_retrace_edge(now());
-            if (scheduler_.next_event() < target) target = scheduler_.next_event();
-            if (target > now()) {
-                run_until(target, true);
-                v = bus_.in(port);
-                if ((v ^ last_status_) & 0x08) same_status_reads_ = 1;
-            }
+    const bool same = same_status_reads_ > 0 && ((v ^ last_status_) & 0x08) == 0;
+    same_status_reads_ = same ? same_status_reads_ + 1 : 1;
+    // A loop that has read the same retrace bit twice, and so has run its body once
+    // with it, is waiting for the retrace to begin or end: nothing it can see changes
+    // before that edge or the next event, so go there.
+    if (same_status_reads_ >= 3) {
+        Time target = next_retrace_edge(now());
+        if (scheduler_.next_event() < target) target = scheduler_.next_event();
+        if (target > now()) {
+            run_until(target, true);
+            v = bus_.in(port);
+            if ((v ^ last_status_) & 0x08) same_status_reads_ = 1;
         }
-        last_status_ = v;
-    } else if (depth_ == 0) {
-        same_status_reads_ = 0;
     }
+    last_status_ = v;
     return v;
-}
-
-void Machine::out(std::uint16_t port, std::uint8_t value) {
-    spend(kPortCost);
-    if (depth_ == 0) same_status_reads_ = 0;
-    bus_.out(port, value);
 }
 
 void Machine::enable() {
@@ -154,15 +132,7 @@ void Machine::enable() {
     deliver_interrupts();
 }
 
-void Machine::spend(Time dt) {
-    const Time target = now() + dt;
-    // Most port accesses fall between events with no interrupt to take and no host to
-    // ask: time just moves on, as run_until would move it.
-    if (target < scheduler_.next_event() && !(if_ && pic_.interrupt_pending()) &&
-        (!host_ || target <= paced_until_)) {
-        scheduler_.set_now(target);
-        return;
-    }
+void Machine::spend_slowly(Time target) {
     run_until(target);
 }
 
@@ -199,10 +169,6 @@ void Machine::run_until(Time target, bool wake_on_input) {
         if (!scheduler_.run_next(target)) break;
     }
     scheduler_.set_now(target);
-}
-
-void Machine::deliver_interrupts() {
-    while (if_ && pic_.interrupt_pending()) dispatch(pic_.acknowledge());
 }
 
 void Machine::dispatch(std::uint8_t vector) {

@@ -99,8 +99,19 @@ class Machine {
     Time now() const { return scheduler_.now(); }
 
     // --- the CPU's side of the bus ---
-    std::uint8_t in(std::uint16_t port);
-    void out(std::uint16_t port, std::uint8_t value);
+    std::uint8_t in(std::uint16_t port) {
+        spend(kPortCost);
+        if (depth_ == 0) {
+            if (port == kInputStatus1) return read_status_polled(port);
+            same_status_reads_ = 0;
+        }
+        return bus_.in(port);
+    }
+    void out(std::uint16_t port, std::uint8_t value) {
+        spend(kPortCost);
+        if (depth_ == 0) same_status_reads_ = 0;
+        bus_.out(port, value);
+    }
     std::uint8_t read8(std::uint32_t linear) { return memory_.read8(linear); }
     void write8(std::uint32_t linear, std::uint8_t v) { memory_.write8(linear, v); }
 
@@ -117,7 +128,17 @@ class Machine {
 
     // --- time ---
     // Lets `dt` of virtual time pass, running events and delivering interrupts.
-    void spend(Time dt);
+    void spend(Time dt) {
+        const Time target = now() + dt;
+        // Most port accesses fall between events with no interrupt to take and no host to
+        // ask: time just moves on, as run_until would move it.
+        if (target < scheduler_.next_event() && !(if_ && pic_.interrupt_pending()) &&
+            (!host_ || target <= paced_until_)) {
+            scheduler_.set_now(target);
+            return;
+        }
+        spend_slowly(target);
+    }
     // Jumps to the next event (the CPU halts until something happens).
     void idle();
     void set_power_off_time(Time t);
@@ -135,7 +156,12 @@ class Machine {
     // Runs events up to `target`. With `wake_on_input` it returns early, right after the
     // host's input was handed in (as a halted CPU wakes for the keyboard's interrupt).
     void run_until(Time target, bool wake_on_input = false);
-    void deliver_interrupts();
+    void deliver_interrupts() {
+        while (if_ && pic_.interrupt_pending()) dispatch(pic_.acknowledge());
+    }
+    void spend_slowly(Time target);
+    std::uint8_t read_status_polled(std::uint16_t port);
+    static constexpr std::uint16_t kInputStatus1 = 0x3DA;
     int handler_id(Isr handler);
     void dispatch(std::uint8_t vector);
 
@@ -152,7 +178,6 @@ class Machine {
     std::unique_ptr<KeyboardController> keyboard_;
     std::unique_ptr<AudioDevices> audio_;
     std::unique_ptr<SystemPortB> port_b_;
-    std::unique_ptr<IoDevice> pic_ports_;
     std::unique_ptr<IoDevice> keyboard_port_;
     std::unique_ptr<Bios> bios_;
     std::unique_ptr<Dos> dos_;

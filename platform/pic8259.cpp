@@ -4,25 +4,17 @@
 
 namespace pc {
 
-std::uint8_t Pic8259Pair::acknowledge() {
-    const int line = candidate(0);
-    Chip& m = chip_[0];
-    m.isr |= static_cast<std::uint8_t>(1u << line);
-    m.irr &= static_cast<std::uint8_t>(~(1u << line));
-    if (line == 2) {
-        Chip& s = chip_[1];
-        const int sl = candidate(1);
-        if (sl < 0) {  // spurious: the slave answers with its line 7
-            sync_outputs();
-            return static_cast<std::uint8_t>(s.vector_base + 7);
-        }
-        s.isr |= static_cast<std::uint8_t>(1u << sl);
-        s.irr &= static_cast<std::uint8_t>(~(1u << sl));
+std::uint8_t Pic8259Pair::acknowledge_cascade() {
+    Chip& s = chip_[1];
+    const int sl = candidate(1);
+    if (sl < 0) {  // spurious: the slave answers with its line 7
         sync_outputs();
-        return static_cast<std::uint8_t>(s.vector_base + sl);
+        return static_cast<std::uint8_t>(s.vector_base + 7);
     }
+    s.isr |= static_cast<std::uint8_t>(1u << sl);
+    s.irr &= static_cast<std::uint8_t>(~(1u << sl));
     sync_outputs();
-    return static_cast<std::uint8_t>(m.vector_base + line);
+    return static_cast<std::uint8_t>(s.vector_base + sl);
 }
 
 std::uint8_t Pic8259Pair::read(std::uint16_t port) const {
@@ -71,7 +63,9 @@ void Pic8259Pair::write(std::uint16_t port, std::uint8_t value) {
     } else {
         c.imr = value;
     }
-    sync_outputs();
+    // An initialisation of the master clears its request for the slave's line as well.
+    const bool initialised = (port & 1) == 0 && (value & 0x10) != 0;
+    sync_after_change_of(initialised ? 1 : chip);
 }
 
 }  // namespace pc

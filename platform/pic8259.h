@@ -12,17 +12,19 @@
 
 namespace pc {
 
-class Pic8259Pair {
+class Pic8259Pair final : public IoDevice {
   public:
     // A device's interrupt output went active on `line` (0-15).
     void request(int line) {
-        chip_[line >> 3].irr |= static_cast<std::uint8_t>(1u << (line & 7));
-        sync_outputs();
+        const int chip = line < 8 ? 0 : 1;
+        chip_[chip].irr |= static_cast<std::uint8_t>(1u << (line & 7));
+        sync_after_change_of(chip);
     }
     // Withdraws a request that has not been acknowledged yet.
     void withdraw(int line) {
-        chip_[line >> 3].irr &= static_cast<std::uint8_t>(~(1u << (line & 7)));
-        sync_outputs();
+        const int chip = line < 8 ? 0 : 1;
+        chip_[chip].irr &= static_cast<std::uint8_t>(~(1u << (line & 7)));
+        sync_after_change_of(chip);
     }
 
     // True when an unmasked request outranks everything in service (kept up to date by
@@ -30,10 +32,21 @@ class Pic8259Pair {
     bool interrupt_pending() const { return int_output_; }
     // The CPU's interrupt acknowledge: marks the line in service and returns its vector.
     // Call only when interrupt_pending().
-    std::uint8_t acknowledge();
+    std::uint8_t acknowledge() {
+        const int line = candidate(0);
+        Chip& m = chip_[0];
+        m.isr |= static_cast<std::uint8_t>(1u << line);
+        m.irr &= static_cast<std::uint8_t>(~(1u << line));
+        if (line == 2) return acknowledge_cascade();
+        sync_master_output();
+        return static_cast<std::uint8_t>(m.vector_base + line);
+    }
 
     std::uint8_t read(std::uint16_t port) const;
     void write(std::uint16_t port, std::uint8_t value);
+    // Ports 0x20/0x21 and 0xA0/0xA1 on the bus.
+    std::uint8_t in(std::uint16_t port) override { return read(port); }
+    void out(std::uint16_t port, std::uint8_t value) override { write(port, value); }
 
     std::uint8_t mask(int chip) const { return chip_[chip].imr; }
     std::uint8_t in_service(int chip) const { return chip_[chip].isr; }
@@ -67,17 +80,28 @@ class Pic8259Pair {
         } else {
             chip_[0].irr &= static_cast<std::uint8_t>(~0x04u);
         }
-        int_output_ = allowed(chip_[0]) != 0;
+        sync_master_output();
+    }
+    // After a change of the master's registers alone (the slave's INT stays as it was).
+    void sync_master_output() { int_output_ = allowed(chip_[0]) != 0; }
+    void sync_after_change_of(int chip) {
+        if (chip == 1) {
+            sync_outputs();
+        } else {
+            sync_master_output();
+        }
     }
     static int highest(std::uint8_t bits) { return bits == 0 ? -1 : std::countr_zero(bits); }
     void command(int chip, std::uint8_t value);
+    // The second cycle of an acknowledge that master line 2 won: the slave's line.
+    std::uint8_t acknowledge_cascade();
 
     Chip chip_[2] = {Chip{0, 0, 0xB8, 0x08}, Chip{0, 0, 0x9D, 0x70}};
     bool int_output_ = false;  // the master's INT pin to the CPU
 };
 
 // Devices raise their lines on the controller pair through this.
-class PicInterruptLine : public InterruptLine {
+class PicInterruptLine final : public InterruptLine {
   public:
     explicit PicInterruptLine(Pic8259Pair& pic) : pic_(pic) {}
     void raise(int line) override { pic_.request(line); }
