@@ -4,8 +4,9 @@
 // the first.
 //
 // The frame also remembers what changed since the window last took the changes: the rows
-// whose pixels changed and whether the border colour did, so that the window copies and
-// updates only those rows on the screen.
+// whose pixels changed, in each the columns from its first to its last changed pixel, and
+// whether the border colour did, so that the window copies and updates only those parts
+// on the screen.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +32,8 @@ class DisplayFrame {
     DisplayFrame() : pixels_(VgaRenderer::kFramePixels) {}
 
     // Brings the frame up to date with what changed in the VGA; true when it changed.
-    // Rows the VGA marked count as changed; after a change of the colours every row whose
-    // pixels differ from before does.
+    // Of the rows converted again (the rows the VGA marked, or every row after a change of
+    // the colours) those whose pixels differ from before count as changed.
     bool update(Vga& vga);
     // Converts the whole picture afresh, whatever was rendered before; every row and the
     // border count as changed.
@@ -47,7 +48,7 @@ class DisplayFrame {
   private:
     VgaRenderer renderer_;
     std::vector<std::uint32_t> pixels_;
-    std::vector<std::uint32_t> before_;  // the frame before a change of colours
+    std::vector<std::uint32_t> before_;  // the frame as of the previous update
     bool converted_ = false;             // pixels_ holds a whole conversion
     FrameChanges changes_;
 };

@@ -57,11 +57,18 @@ struct PixelBuffer {
 // (h 0) when the picture is smaller than the frame and no buffer row picks these rows.
 Rect band_rect(const Rect& box, RowBand band);
 
+// The same for the frame's part `region`: the buffer columns whose nearest frame column
+// lies in it, of the rows that show its rows.
+Rect region_rect(const Rect& box, const ChangedRegion& region);
+
 // Draws the frame's rows `band` (640 pixels each, the frame's layout) into their part of
 // `box`, converted to `layout`. Throws std::invalid_argument when the box does not lie in
 // the buffer or the frame is smaller than 640x480.
 void draw_band(std::span<const std::uint32_t> frame, RowBand band, const Rect& box,
                const PixelBuffer& dst, const PixelLayout& layout);
+// The same for the frame's part `region` only (into region_rect(box, region)).
+void draw_region(std::span<const std::uint32_t> frame, ChangedRegion region, const Rect& box,
+                 const PixelBuffer& dst, const PixelLayout& layout);
 
 // Fills `r` (clipped to the buffer) with `pixel`.
 void fill_rect(const PixelBuffer& dst, const Rect& r, std::uint32_t pixel);

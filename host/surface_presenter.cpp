@@ -54,11 +54,11 @@ void SurfacePresenter::present(const DisplayFrame& frame, const FrameChanges& ch
 
     const Rect box = letterbox(w_, h_, DisplayFrame::kWidth, DisplayFrame::kHeight);
     const bool bars = repaint || changes.border;
-    std::vector<RowBand> bands;
+    std::vector<ChangedRegion> regions;
     if (repaint)
-        bands.push_back({0, DisplayFrame::kHeight});
+        regions.push_back({{0, DisplayFrame::kHeight}, 0, DisplayFrame::kWidth});
     else
-        bands = changes.rows.bands(kMaxRowGap);
+        regions = changes.rows.regions(kMaxRowGap * DisplayFrame::kWidth);
 
     rects_.clear();
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -73,10 +73,10 @@ void SurfacePresenter::present(const DisplayFrame& frame, const FrameChanges& ch
             rects_.push_back(sdl_rect(bar));
         }
     }
-    for (const RowBand& band : bands) {
-        const Rect r = band_rect(box, band);
-        if (r.h <= 0) continue;
-        draw_band(frame.pixels(), band, box, target, layout_);
+    for (const ChangedRegion& region : regions) {
+        const Rect r = region_rect(box, region);
+        if (r.h <= 0 || r.w <= 0) continue;
+        draw_region(frame.pixels(), region, box, target, layout_);
         rects_.push_back(sdl_rect(r));
     }
     if (!direct_) {

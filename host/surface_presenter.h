@@ -21,7 +21,8 @@ namespace pc::host {
 
 class SurfacePresenter : public Presenter {
   public:
-    // Joined into one band when at most this many unchanged rows separate two changed ones.
+    // Two changed parts are drawn and updated as one rectangle when that draws at most as
+    // many unchanged pixels as this many whole rows.
     static constexpr int kMaxRowGap = 8;
 
     // nullptr (SDL_GetError says why) when the window has no surface to draw on.

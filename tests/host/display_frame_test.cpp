@@ -84,6 +84,33 @@ TEST_F(DisplayFrameTest, NewColoursChangeTheRowsThatShowThem) {
     EXPECT_TRUE(c.border);  // the border shows colour 0 too
 }
 
+TEST_F(DisplayFrameTest, AChangedRowCountsFromItsFirstToItsLastChangedPixel) {
+    // Pixels 100 and 203 of row 50 become colour 4; byte 12 holds pixels 96-103.
+    vga.set_plane_byte(2, 50 * 80 + 12, 0x08);
+    vga.set_plane_byte(2, 50 * 80 + 25, 0x10);
+    display.update(vga);
+    EXPECT_EQ(display.take_changes().rows.regions(0),
+              (std::vector<ChangedRegion>{{{50, 1}, 100, 204}}));
+
+    // New colours: only the pixels that show colour 4 look different.
+    set_dac(4, 0, 63, 0);
+    display.update(vga);
+    EXPECT_EQ(display.take_changes().rows.regions(0),
+              (std::vector<ChangedRegion>{{{50, 1}, 100, 204}}));
+
+    // A plane byte that changes while its pixels keep their colour: colour 2 (plane 1)
+    // shows the same DAC entry as colour 0 once the attribute palette maps it there.
+    vga.in(0x3DA);
+    vga.out(0x3C0, 0x02);
+    vga.out(0x3C0, 0x00);
+    vga.out(0x3C0, 0x20);
+    display.update(vga);
+    display.take_changes();
+    vga.set_plane_byte(1, 60 * 80, 0xFF);
+    display.update(vga);
+    EXPECT_FALSE(display.take_changes().rows.any());
+}
+
 TEST_F(DisplayFrameTest, ABorderColourChangesOnlyTheBorder) {
     vga.set_overscan(4);
     display.update(vga);

@@ -87,6 +87,39 @@ TEST(PictureScaler, WholeScalesRepeatEachPixelInASquareAndTouchOnlyTheBand) {
     }
 }
 
+TEST(PictureScaler, ARegionIsDrawnIntoItsRectangleAndNothingElse) {
+    const auto frame = numbered_frame();
+    const ChangedRegion region{{100, 40}, 37, 301};
+    for (const auto& [scale, left] : {std::pair{1, 5}, {1, 8}, {2, 5}, {2, 8}, {3, 5}}) {
+        SCOPED_TRACE("scale " + std::to_string(scale) + " left " + std::to_string(left));
+        const Rect box{left, 7, 640 * scale, 480 * scale};
+        Buffer buf(box.w + 11, box.h + 9, 3);
+        draw_region(frame, region, box, buf.view(), PixelLayout::frame());
+        const Rect r = region_rect(box, region);
+        EXPECT_EQ(r, (Rect{left + 37 * scale, 7 + 100 * scale, 264 * scale, 40 * scale}));
+        for (int y = 0; y < buf.h; ++y) {
+            for (int x = 0; x < buf.stride; ++x) {
+                const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                const std::uint32_t expected =
+                    inside ? frame[static_cast<std::size_t>((y - box.y) / scale) * 640 +
+                                   (x - box.x) / scale]
+                           : kSentinel;
+                if (buf.at(x, y) != expected) {
+                    FAIL() << "at " << x << "," << y << ": " << std::hex << buf.at(x, y)
+                           << " instead of " << expected;
+                }
+            }
+        }
+    }
+    // Shrunk to half: buffer column d shows frame column 2d.
+    Buffer half(320, 240);
+    draw_region(frame, region, {0, 0, 320, 240}, half.view(), PixelLayout::frame());
+    EXPECT_EQ(half.at(19, 50), frame[100 * 640 + 38]);
+    EXPECT_EQ(half.at(18, 50), kSentinel);
+    EXPECT_EQ(half.at(150, 69), frame[138 * 640 + 300]);
+    EXPECT_EQ(half.at(151, 69), kSentinel);
+}
+
 TEST(PictureScaler, ASmallerBoxTakesTheNearestPixels) {
     const auto frame = numbered_frame();
     const Rect box{0, 0, 320, 240};

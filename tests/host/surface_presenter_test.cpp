@@ -73,7 +73,7 @@ TEST_F(SurfacePresenterTest, ShowsThePictureScaledInTheBorderColour) {
     EXPECT_EQ(rgb(1289, 979), kGreen);
 }
 
-TEST_F(SurfacePresenterTest, RedrawsOnlyTheChangedRowsUntilARepaint) {
+TEST_F(SurfacePresenterTest, RedrawsOnlyTheChangedPixelsOfTheChangedRowsUntilARepaint) {
     present(false);
     // Scribble on the surface where frame rows 0 and 100 are shown.
     SDL_Rect scribble{10, 20, 4, 2};
@@ -86,11 +86,12 @@ TEST_F(SurfacePresenterTest, RedrawsOnlyTheChangedRowsUntilARepaint) {
     present(false);
     EXPECT_EQ(rgb(10, 220), kGreen);
     EXPECT_EQ(rgb(11, 221), kGreen);
-    EXPECT_EQ(rgb(12, 220), kBlack);
-    EXPECT_EQ(rgb(10, 20), (std::array<Uint8, 3>{1, 2, 3}));  // row 0 left alone
+    EXPECT_EQ(rgb(12, 220), (std::array<Uint8, 3>{1, 2, 3}));  // the unchanged pixel beside
+    EXPECT_EQ(rgb(10, 20), (std::array<Uint8, 3>{1, 2, 3}));   // row 0 left alone
 
     present(true);  // uncovered: all of it again
     EXPECT_EQ(rgb(10, 20), kGreen);
+    EXPECT_EQ(rgb(12, 220), kBlack);
 }
 
 TEST_F(SurfacePresenterTest, ANewBorderColourRepaintsTheBars) {
