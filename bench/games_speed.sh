@@ -3,7 +3,9 @@
 # the yardstick of shooter's slow game measured in the same run: the demo player wins a
 # ten-round game of hurdles ("PROSTA 1", slow) and a continuous game, and completes a
 # round of crates ("FIGURY 1", slow, the timer ticking at 10 kHz throughout); the virtual
-# time of each run is divided by its wall time (the best of three).
+# time of each run is divided by its wall time (the best of three). Beside it, the
+# start-up of the program alone and the figure without it: the programs load SDL and its
+# libraries even headless, a fixed cost that weighs more on a short run.
 # Usage: bench/games_speed.sh [RUN_DIR] (default: build/run).
 set -eu
 
@@ -42,8 +44,20 @@ measure() {
         wall=$(calc "$end - $start")
         if [ -z "$best" ] || [ "$(calc "$wall < $best")" = 1 ]; then best=$wall; fi
     done
-    printf '%-26s %7.1f s virtual in %6.3f s wall: %6.0fx real time\n' \
+    # The start-up alone (loading the program and its libraries, the machine's power-on,
+    # the exit), best of three: a run of 1 ms of virtual time.
+    start=""
+    for _ in 1 2 3; do
+        t0=$(now)
+        ./"$program" --headless --seed 1 --max-ms 1 >/dev/null 2>&1 || true
+        t1=$(now)
+        t=$(calc "$t1 - $t0")
+        if [ -z "$start" ] || [ "$(calc "$t < $start")" = 1 ]; then start=$t; fi
+    done
+    printf '%-26s %7.1f s virtual in %6.3f s wall: %6.0fx real time' \
         "$name" "$(calc "$limit / 1000")" "$best" "$(calc "$limit / 1000 / $best")"
+    printf ' (start-up %5.3f s; without it %6.0fx)\n' "$start" \
+        "$(calc "$limit / 1000 / ($best > $start ? $best - $start : $best)")"
 }
 
 measure "shooter slow (yardstick)" shooter \
