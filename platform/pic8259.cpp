@@ -48,7 +48,7 @@ void Pic8259Pair::command(int chip, std::uint8_t value) {
     }
 }
 
-void Pic8259Pair::write(std::uint16_t port, std::uint8_t value) {
+void Pic8259Pair::write_register(std::uint16_t port, std::uint8_t value) {
     const int chip = (port & 0x80) ? 1 : 0;
     Chip& c = chip_[chip];
     if ((port & 1) == 0) {

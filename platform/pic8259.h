@@ -43,7 +43,18 @@ class Pic8259Pair final : public IoDevice {
     }
 
     std::uint8_t read(std::uint16_t port) const;
-    void write(std::uint16_t port, std::uint8_t value);
+    void write(std::uint16_t port, std::uint8_t value) {
+        // The non-specific end-of-interrupt (OCW2 0x20), which every handler sends,
+        // takes the short way.
+        if ((port & 1) == 0 && (value & 0xF8) == 0x20) {
+            const int chip = (port & 0x80) ? 1 : 0;
+            Chip& c = chip_[chip];
+            c.isr &= static_cast<std::uint8_t>(c.isr - 1);  // the highest-priority bit
+            sync_after_change_of(chip);
+            return;
+        }
+        write_register(port, value);
+    }
     // Ports 0x20/0x21 and 0xA0/0xA1 on the bus.
     std::uint8_t in(std::uint16_t port) override { return read(port); }
     void out(std::uint16_t port, std::uint8_t value) override { write(port, value); }
@@ -93,6 +104,7 @@ class Pic8259Pair final : public IoDevice {
     }
     static int highest(std::uint8_t bits) { return bits == 0 ? -1 : std::countr_zero(bits); }
     void command(int chip, std::uint8_t value);
+    void write_register(std::uint16_t port, std::uint8_t value);
     // The second cycle of an acknowledge that master line 2 won: the slave's line.
     std::uint8_t acknowledge_cascade();
 
