@@ -284,7 +284,7 @@ function stats(values) {
     const parts = (t) => `main ${t.main.toFixed(1)}, compositing ${t.compositing.toFixed(1)}, sound ${t.sound.toFixed(1)}, other ${t.other.toFixed(1)}`;
     console.log(`shooter, a whole game by the demo player, virtual ${from}-${to} ms (${(virtual / 1000).toFixed(1)} s)`);
     line("", "page (headless Chromium)", "yardstick");
-    line("browser frames", `${intervals.length} in ${(wall / 1000).toFixed(1)} s`, `${(wall / f.median).toFixed(0)} at the median interval`);
+    line("frames that paced virtual time", `${intervals.length} in ${(wall / 1000).toFixed(1)} s`, `${(wall / f.median).toFixed(0)} at the median interval`);
     line("frame interval (median / 99 % / max)", `${f.median.toFixed(2)} / ${f.p99.toFixed(2)} / ${f.max.toFixed(2)} ms`, "16.67 ms at 60 Hz");
     line("frames dropped (interval > 1.5 median)", `${dropped}`, "0");
     const audioRate = (p.r.clock[0] - p.t0[3][0]) * 1000 / (p.r.clock[1] - p.t0[3][1]);

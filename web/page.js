@@ -134,6 +134,8 @@
     let timer = 0;      // the timer set, or 0
     function frame(t) {
         lastFrame = t;
+        page.frameTimes.push(t);
+        if (page.frameTimes.length > 8000) page.frameTimes.splice(0, 4000);
         if (frameWaiter) {
             const w = frameWaiter;
             frameWaiter = null;
@@ -142,8 +144,6 @@
     }
     function tick(t) {
         animation = 0;
-        page.frameTimes.push(t);
-        if (page.frameTimes.length > 8000) page.frameTimes.splice(0, 4000);
         still++;
         frame(t);
         next();
@@ -151,11 +151,7 @@
     function timerTick() {
         timer = 0;
         still++;
-        if (!document.hidden) {
-            const t = performance.now();
-            page.frameTimes.push(t);
-            frame(t);
-        }
+        if (!document.hidden) frame(performance.now());
         next();
     }
     function next() {
