@@ -1,7 +1,9 @@
 #include "host/display_frame.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,9 +14,9 @@ namespace pc::host {
 
 namespace {
 
-// The first pixel from `from` on where rows a and b differ (kWidth when none does).
-int first_difference(const std::uint32_t* a, const std::uint32_t* b, int from) {
-    constexpr int w = DisplayFrame::kWidth;
+// The first pixel from `from` on, before `w`, where rows a and b differ (w when none
+// does).
+int first_difference(const std::uint32_t* a, const std::uint32_t* b, int from, int w) {
     int x = from;
 #ifdef PC_DISPLAY_FRAME_SSE2
     for (; x + 16 <= w; x += 16) {
@@ -55,13 +57,14 @@ int end_of_difference(const std::uint32_t* a, const std::uint32_t* b, int until)
     return end;
 }
 
-// Marks the columns of row y from its first to its last pixel that differ between `now`
-// and `before` (nothing when the row is the same), and copies them to `before`.
-void take_changed_columns(const std::uint32_t* now, std::uint32_t* before, int y,
-                          ChangedRows& rows) {
-    const int first = first_difference(now, before, 0);
-    if (first == DisplayFrame::kWidth) return;
-    const int end = end_of_difference(now, before, DisplayFrame::kWidth);
+// Marks the pixels of row y from `from` to `until` (the rest of the row is the same)
+// from the first to the last that differ between `now` and `before` (nothing when none
+// does), and copies them to `before`.
+void take_changed_pixels(const std::uint32_t* now, std::uint32_t* before, int y, int from,
+                         int until, ChangedRows& rows) {
+    const int first = first_difference(now, before, from, until);
+    if (first == until) return;
+    const int end = end_of_difference(now, before, until);
     rows.set(y, first, end);
     std::memcpy(before + first, now + first,
                 sizeof(std::uint32_t) * static_cast<std::size_t>(end - first));
@@ -69,26 +72,70 @@ void take_changed_columns(const std::uint32_t* now, std::uint32_t* before, int y
 
 }  // namespace
 
+// The byte columns of row y from the first to the last whose bytes differ in any plane
+// between the VGA and planes_before_ (an empty span when none does); they are copied over.
+std::pair<int, int> DisplayFrame::take_changed_bytes(const Vga& vga, int y) {
+    const auto start = static_cast<std::size_t>(y) * Vga::kBytesPerRow;
+    std::array<const std::uint8_t*, Vga::kPlanes> now{};
+    std::array<std::uint8_t*, Vga::kPlanes> before{};
+    for (int p = 0; p < Vga::kPlanes; ++p) {
+        now[p] = vga.plane(p).data() + start;
+        before[p] =
+            planes_before_.data() + static_cast<std::size_t>(p) * Vga::kVisibleBytes + start;
+    }
+    const auto differs = [&](int c) {
+        for (int p = 0; p < Vga::kPlanes; ++p)
+            if (now[p][c] != before[p][c]) return true;
+        return false;
+    };
+    int first = 0;
+    while (first < Vga::kBytesPerRow && !differs(first)) ++first;
+    if (first == Vga::kBytesPerRow) return {0, 0};
+    int end = Vga::kBytesPerRow;
+    while (!differs(end - 1)) --end;
+    for (int p = 0; p < Vga::kPlanes; ++p)
+        std::memcpy(before[p] + first, now[p] + first, static_cast<std::size_t>(end - first));
+    return {first, end};
+}
+
+void DisplayFrame::keep_planes(const Vga& vga) {
+    planes_before_.resize(static_cast<std::size_t>(Vga::kPlanes) * Vga::kVisibleBytes);
+    for (int p = 0; p < Vga::kPlanes; ++p)
+        std::memcpy(planes_before_.data() + static_cast<std::size_t>(p) * Vga::kVisibleBytes,
+                    vga.plane(p).data(), Vga::kVisibleBytes);
+}
+
+namespace {}  // namespace
+
 bool DisplayFrame::update(Vga& vga) {
     if (!converted_) {
         renderer_.invalidate();
         renderer_.render(vga, pixels_);
         before_ = pixels_;
+        keep_planes(vga);
         converted_ = true;
         changes_.rows.set_all();
         changes_.border = true;
         return true;
     }
-    // The rows converted again (every row after new colours, else the rows the VGA marked)
-    // are compared with before_, which holds the frame as of the previous update; what
-    // differs is copied over, so that before_ keeps up.
+    // What changed is found against copies of the frame and of the planes as of the
+    // previous update, which then take on what changed. After new colours every row is
+    // compared; otherwise only the rows the VGA marked, and in them only the pixels of the
+    // byte columns whose plane bytes changed (a pixel's colour depends on nothing else).
     const bool colours = vga.palette_changed();
     ChangedRows converted;
-    if (colours)
+    std::array<std::pair<int, int>, kHeight> bytes{};
+    if (colours) {
         converted.set_all();
-    else if (vga.any_row_dirty())
-        for (int y = 0; y < kHeight; ++y)
-            if (vga.row_dirty(y)) converted.set(y);
+        keep_planes(vga);
+    } else if (vga.any_row_dirty()) {
+        for (int y = 0; y < kHeight; ++y) {
+            if (!vga.row_dirty(y)) continue;
+            bytes[static_cast<std::size_t>(y)] = take_changed_bytes(vga, y);
+            const auto [first, end] = bytes[static_cast<std::size_t>(y)];
+            if (first < end) converted.set(y, first * 8, end * 8);
+        }
+    }
     const std::uint32_t border_before = renderer_.overscan_rgba();
 
     if (!renderer_.render(vga, pixels_)) return false;
@@ -96,7 +143,13 @@ bool DisplayFrame::update(Vga& vga) {
     for (int y = 0; y < kHeight; ++y) {
         if (!converted.test(y)) continue;
         const auto row = static_cast<std::ptrdiff_t>(y) * kWidth;
-        take_changed_columns(pixels_.data() + row, before_.data() + row, y, changes_.rows);
+        int from = 0, until = kWidth;
+        if (!colours) {
+            from = bytes[static_cast<std::size_t>(y)].first * 8;
+            until = bytes[static_cast<std::size_t>(y)].second * 8;
+        }
+        take_changed_pixels(pixels_.data() + row, before_.data() + row, y, from, until,
+                            changes_.rows);
     }
     if (renderer_.overscan_rgba() != border_before) changes_.border = true;
     return true;

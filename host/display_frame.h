@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "host/changed_rows.h"
@@ -46,10 +47,14 @@ class DisplayFrame {
     std::uint32_t overscan_rgba() const { return renderer_.overscan_rgba(); }
 
   private:
+    std::pair<int, int> take_changed_bytes(const Vga& vga, int y);
+    void keep_planes(const Vga& vga);
+
     VgaRenderer renderer_;
     std::vector<std::uint32_t> pixels_;
-    std::vector<std::uint32_t> before_;  // the frame as of the previous update
-    bool converted_ = false;             // pixels_ holds a whole conversion
+    std::vector<std::uint32_t> before_;        // the frame as of the previous update
+    std::vector<std::uint8_t> planes_before_;  // the planes' visible bytes, the same
+    bool converted_ = false;                   // pixels_ holds a whole conversion
     FrameChanges changes_;
 };
 
