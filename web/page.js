@@ -31,6 +31,7 @@
         powerOff: () => keys.push({ kind: 3 }),
         presents: 0,
         rowsPresented: 0,
+        pixelsPresented: 0,
         // Time stamps of the frames that paced virtual time (the last few thousand): the
         // browser's animation frames, or the timer's while the picture stays still.
         frameTimes: [],
@@ -73,12 +74,21 @@
 
     // --- picture ----------------------------------------------------------------------------
     let border = -1;  // the overscan colour shown (as pcPage.border)
-    function present(heap, pixels, firstRow, rows, overscan) {
+    // The module's frame as an ImageData, made again when the module's memory has grown
+    // (its buffer is then a new one).
+    let frameImage = null;
+    let frameAt = -1;
+    function present(heap, pixels, firstRow, rows, firstColumn, columns, overscan) {
         if (rows > 0) {
-            const bytes = new Uint8ClampedArray(heap.buffer, pixels + firstRow * kWidth * 4,
-                                                rows * kWidth * 4);
-            context.putImageData(new ImageData(bytes, kWidth, rows), 0, firstRow);
+            if (!frameImage || frameImage.data.buffer !== heap.buffer || frameAt !== pixels) {
+                const bytes = new Uint8ClampedArray(heap.buffer, pixels, kWidth * kHeight * 4);
+                frameImage = new ImageData(bytes, kWidth, kHeight);
+                frameAt = pixels;
+            }
+            // Only the changed rectangle: the browser composites again only what changed.
+            context.putImageData(frameImage, 0, 0, firstColumn, firstRow, columns, rows);
             page.rowsPresented += rows;
+            page.pixelsPresented += rows * columns;
         }
         page.presents++;
         pictureChanged();

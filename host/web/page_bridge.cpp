@@ -29,8 +29,8 @@ EM_JS(int, pc_page_next_key, (char* code, int size), {
     return e.kind;
 });
 
-EM_JS(void, pc_page_present_rows, (const void* pixels, int first_row, int rows, unsigned border), {
-    Module.pcHost.present(HEAPU8, pixels, first_row, rows, border);
+EM_JS(void, pc_page_present, (const void* pixels, int first_row, int rows, int first_column, int columns, unsigned border), {
+    Module.pcHost.present(HEAPU8, pixels, first_row, rows, first_column, columns, border);
 });
 
 EM_JS(void, pc_page_sound, (const void* samples, int count, double end_ms), {
@@ -75,8 +75,9 @@ int page_next_key(std::string& code) {
     return kind;
 }
 
-void page_present(const std::uint32_t* pixels, int first_row, int rows, std::uint32_t border) {
-    pc_page_present_rows(pixels, first_row, rows, border);
+void page_present(const std::uint32_t* pixels, int first_row, int rows, int first_column,
+                  int columns, std::uint32_t border) {
+    pc_page_present(pixels, first_row, rows, first_column, columns, border);
 }
 
 void page_sound(const std::int16_t* samples, int count, double end_ms) {

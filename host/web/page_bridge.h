@@ -24,9 +24,11 @@ void page_wait_for_frame();
 // page is closing), -1 nothing is waiting.
 int page_next_key(std::string& code);
 
-// Rows first_row .. first_row + rows - 1 of the 640x480 RGBA frame at `pixels` changed;
-// `border` is the overscan colour (bytes R, G, B, A in memory).
-void page_present(const std::uint32_t* pixels, int first_row, int rows, std::uint32_t border);
+// Rows first_row .. first_row + rows - 1, columns first_column .. first_column + columns - 1
+// of the 640x480 RGBA frame at `pixels` changed; `border` is the overscan colour (bytes R,
+// G, B, A in memory).
+void page_present(const std::uint32_t* pixels, int first_row, int rows, int first_column,
+                  int columns, std::uint32_t border);
 
 // The frame's sound: 16-bit mono samples at the output rate, ending at virtual time
 // `end_ms` (milliseconds).

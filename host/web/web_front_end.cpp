@@ -76,11 +76,12 @@ void WebFrontEnd::present() {
     const std::uint32_t* pixels = display_.pixels().data();
     const std::uint32_t border = display_.overscan_rgba();
     if (!changes.rows.any()) {
-        page_present(pixels, 0, 0, border);  // the border alone
+        page_present(pixels, 0, 0, 0, 0, border);  // the border alone
         return;
     }
-    for (const RowBand& band : changes.rows.bands(kBandGap))
-        page_present(pixels, band.first, band.count, border);
+    for (const ChangedRegion& region : changes.rows.regions(kBandGap * DisplayFrame::kWidth))
+        page_present(pixels, region.rows.first, region.rows.count, region.first_column,
+                     region.width(), border);
 }
 
 void WebFrontEnd::write(std::span<const std::int16_t> samples) {

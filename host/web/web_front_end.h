@@ -4,7 +4,7 @@
 //
 // At every frame of the emulated display (the machine's frame hook) it gives the page the
 // frame's sound (only while the page plays it: until the browser allows sound, the sound
-// devices synthesize nothing) and the picture's rows that changed (nothing when nothing
+// devices synthesize nothing) and the parts of the picture that changed (nothing when nothing
 // did), as soon as the frame is complete. Then it asks the pacer whether virtual time may
 // go on at the browser's latest frame; while it may not, it hands control back to the
 // browser until the next one (page_wait_for_frame), so the page never freezes and a
@@ -28,7 +28,8 @@ namespace pc::host::web {
 
 class WebFrontEnd : public FrontEnd, public AudioSink {
   public:
-    // Rows less than this far apart are given to the page as one band.
+    // The changed parts go to the page as rectangles; a changed row joins the rectangle
+    // above it when that adds at most this many rows' worth of unchanged pixels.
     static constexpr int kBandGap = 8;
 
     WebFrontEnd(Machine& machine, DisplayFrame& display);
