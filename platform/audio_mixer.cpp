@@ -11,14 +11,6 @@
 namespace pc {
 
 AudioMixer::AudioMixer(int output_rate) : output_rate_(output_rate) {
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    // 16-bit quality: the filter holds back about 6 ms (20-bit quality would hold 18 ms of
-    // the 40 ms the sound may take from the event to the ear).
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_LQ, 0);
-    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
-    soxr_error_t error = nullptr;
-    resampler_ = soxr_create(kMixRate, output_rate, 1, &error, &io, &quality, &runtime);
-    if (error) throw std::runtime_error(std::string("audio resampler: ") + error);
     highpass_coeff_ = std::exp(-2.0 * std::numbers::pi * kHighPassHz / output_rate);
     mix_.resize(kBlock);
     scratch_.resize(kBlock);
@@ -26,8 +18,21 @@ AudioMixer::AudioMixer(int output_rate) : output_rate_(output_rate) {
     frames_.resize(resampled_.size());
 }
 
+// The resampler is made when the first sink is attached: a machine without one (headless)
+// only discards its sources' samples and never resamples.
+void AudioMixer::create_resampler() {
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    // 16-bit quality: the filter holds back about 6 ms (20-bit quality would hold 18 ms of
+    // the 40 ms the sound may take from the event to the ear).
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_LQ, 0);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    soxr_error_t error = nullptr;
+    resampler_ = soxr_create(kMixRate, output_rate_, 1, &error, &io, &quality, &runtime);
+    if (error) throw std::runtime_error(std::string("audio resampler: ") + error);
+}
+
 AudioMixer::~AudioMixer() {
-    soxr_delete(resampler_);
+    if (resampler_) soxr_delete(resampler_);
 }
 
 void AudioMixer::add_source(AudioSource* source, double gain) {
@@ -36,6 +41,7 @@ void AudioMixer::add_source(AudioSource* source, double gain) {
 }
 
 void AudioMixer::set_sink(AudioSink* sink) {
+    if (sink && !resampler_) create_resampler();
     sink_ = sink;
     for (const Input& in : inputs_) in.source->set_quiet(sink_ == nullptr);
 }
@@ -75,6 +81,7 @@ void AudioMixer::resample(const float* in, std::size_t count) {
 }
 
 void AudioMixer::flush() {
+    if (!resampler_) return;  // nothing was ever resampled
     for (;;) {
         std::size_t made = 0;
         soxr_process(resampler_, nullptr, 0, nullptr, resampled_.data(), resampled_.size(), &made);

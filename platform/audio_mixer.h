@@ -55,6 +55,7 @@ class AudioMixer {
     float shape(float x);
 
     int output_rate_;
+    void create_resampler();
     soxr* resampler_ = nullptr;
     std::vector<Input> inputs_;
     AudioSink* sink_ = nullptr;
