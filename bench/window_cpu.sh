@@ -19,7 +19,9 @@ sleep 1
 export DISPLAY=$display
 wm=
 if command -v evilwm >/dev/null; then
-    evilwm >/dev/null 2>&1 &
+    # Its default font ("variable") needs fonts that a bare X install may lack; without
+    # a font it exits at once and leaves no window manager.
+    evilwm -fn fixed >/dev/null 2>&1 &
     wm=$!
 fi
 trap 'kill $wm $xvfb 2>/dev/null || true' EXIT

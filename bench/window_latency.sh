@@ -38,7 +38,9 @@ cleanup() {
 trap cleanup EXIT
 sleep 1
 export DISPLAY=$display
-evilwm >/dev/null 2>&1 &
+# Its default font ("variable") needs fonts that a bare X install may lack; without a
+# font it exits at once and leaves no window manager.
+evilwm -fn fixed >/dev/null 2>&1 &
 wm=$!
 sleep 0.5
 
