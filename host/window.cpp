@@ -65,6 +65,13 @@ struct WindowFrontEnd::Sdl {
     struct Video {
         ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
     };
+    ~Sdl() {
+        audio.reset();
+        events.reset();
+        presenter.reset();
+        guard.before_destroy();
+        window.reset();
+    }
     Video video;
     X11WindowGuard guard;
     SdlWindow window;

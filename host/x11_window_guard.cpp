@@ -52,6 +52,19 @@ bool X11WindowGuard::destroyed_by(const SDL_Event& event) const {
     return x.type == DestroyNotify && x.xdestroywindow.window == window_;
 }
 
+void X11WindowGuard::before_destroy() {
+    if (!gone_ || !display_) return;
+    // SDL hides a window before destroying it and, when it takes it for mapped (it asks
+    // the server, which no longer knows the window), waits for its UnmapNotify, which
+    // never comes: one is put in the queue for it to find.
+    XEvent event{};
+    event.xunmap.type = UnmapNotify;
+    event.xunmap.display = static_cast<Display*>(display_);
+    event.xunmap.event = window_;
+    event.xunmap.window = window_;
+    XPutBackEvent(static_cast<Display*>(display_), &event);
+}
+
 void X11WindowGuard::sync() {
     if (display_) XSync(static_cast<Display*>(display_), False);
 }
@@ -70,6 +83,7 @@ bool X11WindowGuard::destroyed_by(const SDL_Event&) const {
     return false;
 }
 void X11WindowGuard::sync() {}
+void X11WindowGuard::before_destroy() {}
 X11WindowGuard::~X11WindowGuard() = default;
 
 #endif

@@ -27,6 +27,9 @@ class X11WindowGuard {
     bool destroyed_by(const SDL_Event& event) const;
     // True once an error or an event showed that the window no longer exists.
     bool gone() const { return gone_; }
+    // To be called just before SDL destroys the watched window: when the window is gone
+    // already, SDL must not wait for it to be unmapped.
+    void before_destroy();
     // Waits until the X server has handled every request sent so far.
     void sync();
 

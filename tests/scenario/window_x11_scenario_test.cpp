@@ -114,7 +114,10 @@ class WindowOnX11 : public ::testing::Test {
             if (!up) std::this_thread::sleep_for(50ms);
         }
         if (!up) GTEST_SKIP() << "Xvfb cannot run here: no X11 scenario";
-        wm_ = spawn({"evilwm"});
+        // evilwm's default font ("variable") needs fonts that a bare X install may lack;
+        // without a font it exits at once and leaves no window manager. "fixed" is always
+        // there.
+        wm_ = spawn({"evilwm", "-fn", "fixed"});
         std::this_thread::sleep_for(300ms);
     }
     void TearDown() override {
