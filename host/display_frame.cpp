@@ -14,21 +14,27 @@ namespace pc::host {
 
 namespace {
 
+#ifdef PC_DISPLAY_FRAME_SSE2
+// Whether the sixteen pixels from a and from b are the same.
+bool sixteen_same(const std::uint32_t* a, const std::uint32_t* b) {
+    const auto load = [](const std::uint32_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    const __m128i same = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi32(load(a), load(b)), _mm_cmpeq_epi32(load(a + 4), load(b + 4))),
+        _mm_and_si128(_mm_cmpeq_epi32(load(a + 8), load(b + 8)),
+                      _mm_cmpeq_epi32(load(a + 12), load(b + 12))));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+}
+#endif
+
 // The first pixel from `from` on, before `w`, where rows a and b differ (w when none
 // does).
 int first_difference(const std::uint32_t* a, const std::uint32_t* b, int from, int w) {
     int x = from;
 #ifdef PC_DISPLAY_FRAME_SSE2
     for (; x + 16 <= w; x += 16) {
-        const auto load = [](const std::uint32_t* p) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        };
-        const __m128i same =
-            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(load(a + x), load(b + x)),
-                                        _mm_cmpeq_epi32(load(a + x + 4), load(b + x + 4))),
-                          _mm_and_si128(_mm_cmpeq_epi32(load(a + x + 8), load(b + x + 8)),
-                                        _mm_cmpeq_epi32(load(a + x + 12), load(b + x + 12))));
-        if (_mm_movemask_epi8(same) != 0xFFFF) break;
+        if (!sixteen_same(a + x, b + x)) break;
     }
 #endif
     while (x < w && a[x] == b[x]) ++x;
@@ -41,16 +47,7 @@ int end_of_difference(const std::uint32_t* a, const std::uint32_t* b, int until)
     int end = until;
 #ifdef PC_DISPLAY_FRAME_SSE2
     for (; end >= 16; end -= 16) {
-        const auto load = [](const std::uint32_t* p) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        };
-        const int x = end - 16;
-        const __m128i same =
-            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(load(a + x), load(b + x)),
-                                        _mm_cmpeq_epi32(load(a + x + 4), load(b + x + 4))),
-                          _mm_and_si128(_mm_cmpeq_epi32(load(a + x + 8), load(b + x + 8)),
-                                        _mm_cmpeq_epi32(load(a + x + 12), load(b + x + 12))));
-        if (_mm_movemask_epi8(same) != 0xFFFF) break;
+        if (!sixteen_same(a + end - 16, b + end - 16)) break;
     }
 #endif
     while (a[end - 1] == b[end - 1]) --end;

@@ -16,9 +16,10 @@ PaceStep plan_pace(const PaceState& s) {
         return {Kind::sleep, s.release};
     }
     if (s.next <= s.present) return {Kind::run, std::min(s.present, s.release)};
-    // Nothing for the host before the next retrace: the events up to it run when the
-    // host wakes there.
-    return {Kind::sleep, std::min(std::max(s.next, s.next_frame), s.release)};
+    // Nothing for the host before the next retrace (or, on a still picture, before its
+    // next look): the events up to it run when the host wakes there.
+    const Time host_moment = s.still ? s.next_frame + kStillWake : s.next_frame;
+    return {Kind::sleep, std::min(std::max(s.next, host_moment), s.release)};
 }
 
 }  // namespace pc::host

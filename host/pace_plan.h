@@ -29,7 +29,13 @@ struct PaceState {
     bool input_waiting = false;
     Time release = kNever;  // a quick tap's release held back until then
     Time next_frame = 0;    // the next retrace (0: not known yet)
+    // The picture has stood still for a while and nothing sounds: no retrace needs the
+    // host, which then wakes only every kStillWake (or for input) and lets the machine
+    // catch up with the frames in between at once.
+    bool still = false;
 };
+
+inline constexpr Time kStillWake = 100 * kMillisecond;
 
 PaceStep plan_pace(const PaceState& s);
 

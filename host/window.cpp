@@ -149,7 +149,8 @@ HostHooks::Pacing WindowFrontEnd::pace(Time /*now*/, Time next) {
                               .present = std::max(pacer_.virtual_time(wall), reached_),
                               .input_waiting = keys_.waiting(),
                               .release = keys_.next_release(),
-                              .next_frame = next_frame_};
+                              .next_frame = next_frame_,
+                              .still = still_frames_ >= kStillAfterFrames};
         const PaceStep step = plan_pace(state);
         switch (step.kind) {
             case PaceStep::Kind::run:
@@ -178,7 +179,9 @@ void WindowFrontEnd::frame(Time now) {
     read_events();
     if (keys_.waiting() || keys_.next_release() <= now) keys_.deliver(now, machine_.keyboard());
     display_.update(machine_.vga());
-    present();
+    const bool drawn = present();
+    const bool sounding = sdl_->audio && sdl_->audio->playing();
+    still_frames_ = drawn || sounding ? 0 : still_frames_ + 1;
     quiet_ = false;
 }
 
@@ -187,7 +190,10 @@ void WindowFrontEnd::read_events() {
     if (sdl_->guard.gone()) throw PowerOff{0};  // destroyed from outside
     if (!pending) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PollEvent(&e)) {
+        handle(e);
+        still_frames_ = 0;  // a key, an uncovered window: the next retraces matter again
+    }
 }
 
 void WindowFrontEnd::handle(const SDL_Event& e) {
@@ -252,11 +258,12 @@ void WindowFrontEnd::toggle_fullscreen() {
     needs_repaint_ = true;
 }
 
-void WindowFrontEnd::present() {
+bool WindowFrontEnd::present() {
     const FrameChanges changes = display_.take_changes();
-    if (!changes.any() && !needs_repaint_) return;
+    if (!changes.any() && !needs_repaint_) return false;
     sdl_->presenter->present(display_, changes, needs_repaint_);
     needs_repaint_ = false;
+    return true;
 }
 
 void WindowFrontEnd::show_error(const std::string& title, const std::string& text) {

@@ -61,7 +61,8 @@ class WindowFrontEnd : public FrontEnd {
     void read_events();
     void handle(const SDL_Event& e);
     void toggle_fullscreen();
-    void present();
+    // Draws what changed since the last frame; false when nothing had.
+    bool present();
 
     Machine& machine_;
     DisplayFrame& display_;
@@ -70,10 +71,14 @@ class WindowFrontEnd : public FrontEnd {
     HostKeys keys_;
     std::optional<std::int64_t> max_ms_;
     bool fullscreen_;
-    bool needs_repaint_ = true;   // the window was uncovered, resized or shown
-    bool quiet_ = false;          // the last wait ran to its end; nothing touched X since
-    Time reached_ = 0;            // the wall clock has reached this virtual time
-    Time next_frame_ = 0;         // the next retrace, once a frame was seen
+    bool needs_repaint_ = true;  // the window was uncovered, resized or shown
+    bool quiet_ = false;         // the last wait ran to its end; nothing touched X since
+    Time reached_ = 0;           // the wall clock has reached this virtual time
+    Time next_frame_ = 0;        // the next retrace, once a frame was seen
+    // Frames in a row that drew nothing while nothing sounded; from a second of them on
+    // the picture counts as still (see PaceState::still).
+    static constexpr int kStillAfterFrames = 60;
+    int still_frames_ = 0;
     std::vector<int> swallowed_;  // host keys whose release is not passed on
 };
 
