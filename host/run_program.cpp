@@ -17,6 +17,7 @@
 #include "host/host_error.h"
 #include "host/machine_setup.h"
 #include "host/options.h"
+#include "host/run_ending.h"
 #include "host/screenshots.h"
 #include "host/scripted_keyboard.h"
 #include "host/window.h"
@@ -127,26 +128,8 @@ class ProgramRun {
             m.log().log(m.now(), "internal error");
             status = kExitInternal;
         }
-        m.set_host(nullptr);
-        // A recording cut short (a full disk) fails the run whatever the program returned.
-        if (const std::string why = front->finish(); !why.empty()) {
-            error(why);
-            status = kExitHostError;
-        }
-
-        const ExitReport report = m.exit_report();
-        m.log_exit_report(report);
-        if (ended_by_itself && options_.strict && report.has_errors()) {
-            for (int n : report.vectors_replaced)
-                error("left interrupt vector " + hex(n) + " replaced");
-            if (report.speaker_sounding) error("left the speaker sounding");
-            if (report.dma_running) error("left sound playback running");
-            if (status == 0) status = kExitStrict;
-        }
-        if (!options_.log_path.empty() && !m.log().close()) {
-            error("writing the log \"" + options_.log_path + "\" failed");
-            status = kExitHostError;
-        }
+        status = end_run(m, *front, options_, status, ended_by_itself,
+                         [this](const std::string& what) { error(what); });
         if (screenshots)
             for (const ScreenshotRequest& r : screenshots->missed())
                 error("screenshot at " + std::to_string(r.at / kMillisecond) +
@@ -186,11 +169,6 @@ class ProgramRun {
 
     void error(const std::string& what) const {
         std::fprintf(stderr, "%s: %s\n", program_.name, what.c_str());
-    }
-    static std::string hex(int n) {
-        char s[8];
-        std::snprintf(s, sizeof s, "%02Xh", n);
-        return s;
     }
 
     const ProgramInfo& program_;

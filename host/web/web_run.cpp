@@ -16,6 +16,7 @@
 #include "host/host_error.h"
 #include "host/machine_setup.h"
 #include "host/options.h"
+#include "host/run_ending.h"
 #include "host/scripted_keyboard.h"
 #include "host/web/page_bridge.h"
 #include "host/web/web_front_end.h"
@@ -124,25 +125,8 @@ class WebRun {
             m.log().log(m.now(), "internal error");
             status = kExitInternal;
         }
-        m.set_host(nullptr);
-        if (const std::string why = front->finish(); !why.empty()) {
-            error(why);
-            status = kExitHostError;
-        }
-
-        const ExitReport report = m.exit_report();
-        m.log_exit_report(report);
-        if (ended_by_itself && options_.strict && report.has_errors()) {
-            for (int n : report.vectors_replaced)
-                error("left interrupt vector " + hex(n) + " replaced");
-            if (report.speaker_sounding) error("left the speaker sounding");
-            if (report.dma_running) error("left sound playback running");
-            if (status == 0) status = kExitStrict;
-        }
-        if (!options_.log_path.empty() && !m.log().close()) {
-            error("writing the log \"" + options_.log_path + "\" failed");
-            status = kExitHostError;
-        }
+        status = end_run(m, *front, options_, status, ended_by_itself,
+                         [this](const std::string& what) { error(what); });
         return status;
     }
 
@@ -175,11 +159,6 @@ class WebRun {
         const std::string line = std::string(program_.name) + ": " + what + "\n";
         std::fputs(line.c_str(), stderr);
         report_ += line;
-    }
-    static std::string hex(int n) {
-        char s[8];
-        std::snprintf(s, sizeof s, "%02Xh", n);
-        return s;
     }
 
     const ProgramInfo& program_;
