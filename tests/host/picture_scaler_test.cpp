@@ -38,6 +38,26 @@ struct Buffer {
     std::vector<std::uint32_t> pixels;
 };
 
+// Every pixel of `buf` inside `drawn` shows the frame pixel that the whole `scale` puts
+// there from `box`; every other pixel is untouched.
+void expect_drawn_only_in(const Buffer& buf, const std::vector<std::uint32_t>& frame,
+                          const Rect& box, int scale, const Rect& drawn) {
+    for (int y = 0; y < buf.h; ++y) {
+        for (int x = 0; x < buf.stride; ++x) {
+            const bool inside =
+                x >= drawn.x && x < drawn.x + drawn.w && y >= drawn.y && y < drawn.y + drawn.h;
+            const std::uint32_t expected =
+                inside ? frame[static_cast<std::size_t>((y - box.y) / scale) * 640 +
+                               (x - box.x) / scale]
+                       : kSentinel;
+            if (buf.at(x, y) != expected) {
+                FAIL() << "at " << x << "," << y << ": " << std::hex << buf.at(x, y)
+                       << " instead of " << expected;
+            }
+        }
+    }
+}
+
 TEST(PictureScaler, BandRectCoversTheBufferRowsThatShowTheBand) {
     struct Case {
         Rect box;
@@ -70,20 +90,8 @@ TEST(PictureScaler, WholeScalesRepeatEachPixelInASquareAndTouchOnlyTheBand) {
         Buffer buf(box.w + 11, box.h + 9, 3);
         const RowBand band{100, 40};
         draw_band(frame, band, box, buf.view(), PixelLayout::frame());
-        for (int y = 0; y < buf.h; ++y) {
-            for (int x = 0; x < buf.stride; ++x) {
-                const bool inside = x >= box.x && x < box.x + box.w && y >= box.y + 100 * scale &&
-                                    y < box.y + 140 * scale;
-                const std::uint32_t expected =
-                    inside ? frame[static_cast<std::size_t>((y - box.y) / scale) * 640 +
-                                   (x - box.x) / scale]
-                           : kSentinel;
-                if (buf.at(x, y) != expected) {
-                    FAIL() << "at " << x << "," << y << ": " << std::hex << buf.at(x, y)
-                           << " instead of " << expected;
-                }
-            }
-        }
+        expect_drawn_only_in(buf, frame, box, scale,
+                             Rect{box.x, box.y + 100 * scale, box.w, 40 * scale});
     }
 }
 
@@ -97,19 +105,7 @@ TEST(PictureScaler, ARegionIsDrawnIntoItsRectangleAndNothingElse) {
         draw_region(frame, region, box, buf.view(), PixelLayout::frame());
         const Rect r = region_rect(box, region);
         EXPECT_EQ(r, (Rect{left + 37 * scale, 7 + 100 * scale, 264 * scale, 40 * scale}));
-        for (int y = 0; y < buf.h; ++y) {
-            for (int x = 0; x < buf.stride; ++x) {
-                const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-                const std::uint32_t expected =
-                    inside ? frame[static_cast<std::size_t>((y - box.y) / scale) * 640 +
-                                   (x - box.x) / scale]
-                           : kSentinel;
-                if (buf.at(x, y) != expected) {
-                    FAIL() << "at " << x << "," << y << ": " << std::hex << buf.at(x, y)
-                           << " instead of " << expected;
-                }
-            }
-        }
+        expect_drawn_only_in(buf, frame, box, scale, r);
     }
     // Shrunk to half: buffer column d shows frame column 2d.
     Buffer half(320, 240);
