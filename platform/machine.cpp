@@ -107,8 +107,8 @@ void Machine::set_power_off_time(Time t) {
 }
 
 // A foreground read of the input status register: the polling shortcut.
-std::uint8_t Machine::read_status_polled(std::uint16_t port) {
-    std::uint8_t v = bus_.in(port);
+std::uint8_t Machine::read_status_polled() {
+    std::uint8_t v = vga_->input_status_1();
     const bool same = same_status_reads_ > 0 && ((v ^ last_status_) & 0x08) == 0;
     same_status_reads_ = same ? same_status_reads_ + 1 : 1;
     // A loop that has read the same retrace bit twice, and so has run its body once
@@ -119,7 +119,7 @@ std::uint8_t Machine::read_status_polled(std::uint16_t port) {
         if (scheduler_.next_event() < target) target = scheduler_.next_event();
         if (target > now()) {
             run_until(target, true);
-            v = bus_.in(port);
+            v = vga_->input_status_1();
             if ((v ^ last_status_) & 0x08) same_status_reads_ = 1;
         }
     }

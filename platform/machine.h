@@ -18,10 +18,10 @@
 #include "platform/pic8259.h"
 #include "platform/port_bus.h"
 #include "platform/scheduler.h"
+#include "platform/vga.h"
 
 namespace pc {
 
-class Vga;
 class Pit8253;
 class KeyboardController;
 class SystemPortB;
@@ -99,17 +99,25 @@ class Machine {
     Time now() const { return scheduler_.now(); }
 
     // --- the CPU's side of the bus ---
+    // The two ports that every timer tick of a program touches, the display's input
+    // status and the interrupt controllers' command and mask ports, are wired to their
+    // devices directly; the bus decodes the rest.
     std::uint8_t in(std::uint16_t port) {
         spend(kPortCost);
-        if (depth_ == 0) {
-            if (port == kInputStatus1) return read_status_polled(port);
-            same_status_reads_ = 0;
+        if ((port & kPortMask) == kInputStatus1) {
+            if (depth_ == 0) return read_status_polled();
+            return vga_->input_status_1();
         }
+        if (depth_ == 0) same_status_reads_ = 0;
         return bus_.in(port);
     }
     void out(std::uint16_t port, std::uint8_t value) {
         spend(kPortCost);
         if (depth_ == 0) same_status_reads_ = 0;
+        if ((port & kPicPortsMask) == kPicPorts) {
+            pic_.write(port, value);
+            return;
+        }
         bus_.out(port, value);
     }
     std::uint8_t read8(std::uint32_t linear) { return memory_.read8(linear); }
@@ -160,8 +168,12 @@ class Machine {
         while (if_ && pic_.interrupt_pending()) dispatch(pic_.acknowledge());
     }
     void spend_slowly(Time target);
-    std::uint8_t read_status_polled(std::uint16_t port);
+    std::uint8_t read_status_polled();
+    static constexpr std::uint16_t kPortMask = PortBus::kPorts - 1;
     static constexpr std::uint16_t kInputStatus1 = 0x3DA;
+    // 0x20/0x21 and 0xA0/0xA1 (ten address lines decoded).
+    static constexpr std::uint16_t kPicPortsMask = kPortMask & ~0x81;
+    static constexpr std::uint16_t kPicPorts = 0x20;
     int handler_id(Isr handler);
     void dispatch(std::uint8_t vector);
 

@@ -185,15 +185,6 @@ std::uint8_t Vga::pixel(int x, int y) const {
     return colour;
 }
 
-std::uint8_t Vga::input_status_1() {
-    attribute_.reset_flip_flop();
-    const VgaTiming::Position beam = VgaTiming::position(scheduler_.now());
-    std::uint8_t status = 0;
-    if (VgaTiming::in_blanking(beam)) status |= 0x01;
-    if (VgaTiming::in_vertical_retrace(beam)) status |= 0x08;
-    return status;
-}
-
 void Vga::write_sequencer(std::uint8_t value) {
     if (sequencer_index_ >= kSequencerRegisters) return;
     sequencer_[sequencer_index_] = sequencer_index_ == kMapMask ? (value & 0x0F) : value;

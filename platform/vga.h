@@ -59,6 +59,16 @@ class Vga : public IoDevice, public VideoWindow {
     explicit Vga(const Scheduler& scheduler);
 
     std::uint8_t in(std::uint16_t port) override;
+    // Input status 1 (0x3DA): bit 0 display blanked (horizontal or vertical), bit 3
+    // vertical retrace. Reading it also resets the attribute controller's flip-flop.
+    std::uint8_t input_status_1() {
+        attribute_.reset_flip_flop();
+        const VgaTiming::Position beam = VgaTiming::position(scheduler_.now());
+        std::uint8_t status = 0;
+        if (VgaTiming::in_blanking(beam)) status |= 0x01;
+        if (VgaTiming::in_vertical_retrace(beam)) status |= 0x08;
+        return status;
+    }
     void out(std::uint16_t port, std::uint8_t value) override;
     std::uint8_t read_byte(std::uint16_t offset) override;
     void write_byte(std::uint16_t offset, std::uint8_t value) override;
@@ -132,7 +142,6 @@ class Vga : public IoDevice, public VideoWindow {
         any_dirty_ = true;
     }
     void mark_all_rows();
-    std::uint8_t input_status_1();
     void write_sequencer(std::uint8_t value);
 
     const Scheduler& scheduler_;
