@@ -45,6 +45,13 @@ class Scheduler {
         void* context = nullptr;
         Time when = kNever;
     };
+    // Event order: the earlier time first, the lower slot among equal times.
+    static bool before(Time t, int slot, Time u, int other) {
+        return t < u || (t == u && slot < other);
+    }
+    void remove(int slot);
+    // The earliest event has gone: the runner-up, when known, takes its place.
+    void promote_runner_up();
     void recompute_next();
     void run_earliest();
 
@@ -52,8 +59,15 @@ class Scheduler {
     std::uint32_t pending_ = 0;  // bit n: slot n holds an event
     int count_ = 0;
     Time now_ = 0;
-    Time next_ = kNever;
+    Time next_ = kNever;  // the earliest event (next_slot_ -1: none)
     int next_slot_ = -1;
+    // The runner-up, the earliest event besides next_slot_'s (-1: none), while
+    // second_known_. A device that runs at the earliest event and schedules its next one
+    // (a timer's period) then moves the runner-up first and takes its place without a
+    // look at every slot.
+    Time second_ = kNever;
+    int second_slot_ = -1;
+    bool second_known_ = true;
 };
 
 }  // namespace pc

@@ -65,24 +65,35 @@ TEST(Scheduler, CancelAndReschedule) {
 TEST(Scheduler, EarliestEventStaysRightThroughAnyMixOfMovesAndCancels) {
     // Events pile up on few times so that ties are common; every event that runs must be
     // the earliest pending one, the lowest slot among equals, as a plain scan finds it.
+    // Two of every three sources are periodic, as timers are: when one runs it schedules
+    // its next event from inside the callback, 10 or 20 later.
     constexpr int kSlots = 12;
-    struct Source {
-        std::vector<int>* ran;
-        int id;
-    };
     Scheduler s;
     std::vector<int> ran;
+    std::vector<Time> expected(kSlots, kNever);
+    struct Source {
+        Scheduler* scheduler;
+        std::vector<int>* ran;
+        std::vector<Time>* expected;
+        int id;
+        Time period;
+    };
     std::vector<Source> sources;
-    for (int i = 0; i < kSlots; ++i) sources.push_back(Source{&ran, i});
+    for (int i = 0; i < kSlots; ++i)
+        sources.push_back(Source{&s, &ran, &expected, i, static_cast<Time>(i % 3) * 10});
     for (Source& src : sources) {
         s.add_slot(
-            [](void* ctx, Time) {
+            [](void* ctx, Time when) {
                 auto* me = static_cast<Source*>(ctx);
                 me->ran->push_back(me->id);
+                (*me->expected)[me->id] = kNever;
+                if (me->period > 0) {
+                    me->scheduler->schedule(me->id, when + me->period);
+                    (*me->expected)[me->id] = when + me->period;
+                }
             },
             &src);
     }
-    std::vector<Time> expected(kSlots, kNever);
     std::uint32_t x = 99;
     auto next = [&x](std::uint32_t n) {
         x = x * 1664525u + 1013904223u;
@@ -105,11 +116,11 @@ TEST(Scheduler, EarliestEventStaysRightThroughAnyMixOfMovesAndCancels) {
             ASSERT_EQ(s.next_event(), want < 0 ? kNever : expected[want]) << step;
             const Time limit = s.now() + 20;
             const bool due = want >= 0 && expected[want] <= limit;
+            const Time was = want >= 0 ? expected[want] : kNever;
             ASSERT_EQ(s.run_next(limit), due) << step;
             if (due) {
                 ASSERT_EQ(ran.back(), want) << step;
-                EXPECT_EQ(s.now(), expected[want]);
-                expected[want] = kNever;
+                EXPECT_EQ(s.now(), was);
             }
         }
         for (int k = 0; k < kSlots; ++k) ASSERT_EQ(s.pending(k), expected[k] != kNever) << step;
