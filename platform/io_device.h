@@ -5,6 +5,8 @@
 
 namespace pc {
 
+class Pic8259Pair;
+
 class IoDevice {
   public:
     virtual ~IoDevice() = default;
@@ -19,6 +21,9 @@ class InterruptLine {
     virtual void raise(int line) = 0;
     // The device's output went inactive before the request was taken.
     virtual void lower(int) {}
+    // The controller pair itself when the line leads straight to it: a device that raises
+    // its line thousands of times a second (the timer) requests there directly.
+    virtual Pic8259Pair* controller() { return nullptr; }
 };
 
 }  // namespace pc

@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/audio_devices.h"
@@ -198,12 +199,20 @@ FarPtr Machine::vector_address(int n) {
                   static_cast<std::uint16_t>(entry[0] | entry[1] << 8)};
 }
 
+// An entry that names a handler names it for as long as the machine runs (handlers are
+// only ever added), so the last such entry looked up is kept with its handler.
 Isr Machine::get_vector(int n) {
+    std::uint32_t entry;
+    std::memcpy(&entry, memory_.data() + static_cast<std::uint32_t>(n & 0xFF) * 4, 4);
+    if (entry == last_vector_entry_) return last_vector_handler_;
     const FarPtr p = vector_address(n & 0xFF);
     if (p.seg != kHandlerSegment || p.off < kHandlerBase || (p.off - kHandlerBase) % 4)
         return nullptr;
     const std::size_t id = (p.off - kHandlerBase) / 4;
-    return id < handlers_.size() ? handlers_[id] : nullptr;
+    if (id >= handlers_.size()) return nullptr;  // perhaps a handler still to come
+    last_vector_entry_ = entry;
+    last_vector_handler_ = handlers_[id];
+    return last_vector_handler_;
 }
 
 void Machine::set_vector(int n, Isr handler) {

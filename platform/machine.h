@@ -195,6 +195,8 @@ class Machine {
     std::unique_ptr<Dos> dos_;
     std::unique_ptr<Runtime> runtime_;
     std::vector<Isr> handlers_;
+    std::uint32_t last_vector_entry_ = 0;  // the entry 0000:0000 names no handler
+    Isr last_vector_handler_ = nullptr;
     std::uint32_t power_on_vectors_[256] = {};
     HostHooks* host_ = nullptr;
     Time paced_until_ = 0;  // virtual time may run up to here before the host is asked

@@ -38,7 +38,9 @@ class Pic8259Pair final : public IoDevice {
         m.isr |= static_cast<std::uint8_t>(1u << line);
         m.irr &= static_cast<std::uint8_t>(~(1u << line));
         if (line == 2) return acknowledge_cascade();
-        sync_master_output();
+        // The line taken outranked every other allowed request; now that it is in
+        // service only lines above it may interrupt, and none of them is requested.
+        int_output_ = false;
         return static_cast<std::uint8_t>(m.vector_base + line);
     }
 
@@ -118,6 +120,7 @@ class PicInterruptLine final : public InterruptLine {
     explicit PicInterruptLine(Pic8259Pair& pic) : pic_(pic) {}
     void raise(int line) override { pic_.request(line); }
     void lower(int line) override { pic_.withdraw(line); }
+    Pic8259Pair* controller() override { return &pic_; }
 
   private:
     Pic8259Pair& pic_;

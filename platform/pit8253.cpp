@@ -1,11 +1,12 @@
 #include "platform/pit8253.h"
 
 #include "platform/event_log.h"
+#include "platform/pic8259.h"
 
 namespace pc {
 
 Pit8253::Pit8253(Scheduler& scheduler, InterruptLine& irq, EventLog& log)
-    : scheduler_(scheduler), irq_(irq), log_(log) {
+    : scheduler_(scheduler), irq_(irq), pic_(irq.controller()), log_(log) {
     slot_ = scheduler_.add_slot(&Pit8253::on_tick, this);
     reset();
 }
@@ -35,7 +36,11 @@ void Pit8253::on_tick(void* self, Time when) {
 void Pit8253::tick(Time) {
     PitChannel& c = ch_[0];
     if (!c.running) return;
-    irq_.raise(0);
+    if (pic_) {
+        pic_->request(0);
+    } else {
+        irq_.raise(0);
+    }
     elapsed_ += step_;
     remainder_ += step_remainder_;
     if (remainder_ >= kPitHz) {

@@ -60,6 +60,7 @@ class Pit8253 : public IoDevice {
 
     Scheduler& scheduler_;
     InterruptLine& irq_;
+    Pic8259Pair* const pic_;  // irq_'s controller pair, when it leads straight there
     EventLog& log_;
     PitChannel2Listener* listener_ = nullptr;
     PitChannel ch_[3];

@@ -14,7 +14,7 @@ int Scheduler::add_slot(Callback callback, void* context) {
 // The earliest event and the runner-up are kept up to date as slots move: only an event
 // moving behind the runner-up, or the runner-up itself moving later, leaves the runner-up
 // unknown until it is needed, and then one look at every slot finds both again.
-void Scheduler::schedule(int slot, Time when) {
+void Scheduler::schedule_slowly(int slot, Time when) {
     const Time t = when < now_ ? now_ : when;
     if (t == kNever) {
         remove(slot);
@@ -40,12 +40,7 @@ void Scheduler::schedule(int slot, Time when) {
         return;
     }
     if (before(t, slot, next_, next_slot_)) {
-        // The earliest so far was ahead of every other event: it is the runner-up now.
-        second_ = next_;
-        second_slot_ = next_slot_;
-        second_known_ = true;
-        next_ = t;
-        next_slot_ = slot;
+        take_first_place(slot, t);
         return;
     }
     if (!second_known_) return;

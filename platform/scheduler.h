@@ -19,7 +19,17 @@ class Scheduler {
     // Registers an event source; returns its slot number.
     int add_slot(Callback callback, void* context);
     // Sets (or moves) the slot's pending event. `when` earlier than now runs at once.
-    void schedule(int slot, Time when);
+    void schedule(int slot, Time when) {
+        // The common case of a periodic device: its next event, scheduled as the one
+        // before it runs, comes before every other.
+        if (slot != next_slot_ && when >= now_ && before(when, slot, next_, next_slot_)) {
+            slots_[slot].when = when;
+            pending_ |= 1u << slot;
+            take_first_place(slot, when);
+            return;
+        }
+        schedule_slowly(slot, when);
+    }
     void cancel(int slot);
     bool pending(int slot) const { return slots_[slot].when != kNever; }
     Time when(int slot) const { return slots_[slot].when; }
@@ -48,6 +58,16 @@ class Scheduler {
     // Event order: the earlier time first, the lower slot among equal times.
     static bool before(Time t, int slot, Time u, int other) {
         return t < u || (t == u && slot < other);
+    }
+    void schedule_slowly(int slot, Time when);
+    // `slot`, pending at `t`, comes before the earliest event so far, which was ahead of
+    // every other and is the runner-up now.
+    void take_first_place(int slot, Time t) {
+        second_ = next_;
+        second_slot_ = next_slot_;
+        second_known_ = true;
+        next_ = t;
+        next_slot_ = slot;
     }
     void remove(int slot);
     // The earliest event has gone: the runner-up, when known, takes its place.
