@@ -27,6 +27,14 @@ void nesting_timer() {
     g_nested_max = std::max(g_nested_max, machine().interrupt_depth());
     outportb(0x20, 0x20);
 }
+int g_second = 0;
+void second_timer() {
+    ++g_second;
+    outportb(0x20, 0x20);
+}
+void third_timer() {
+    outportb(0x20, 0x20);
+}
 int g_kbd = 0;
 void slow_keyboard() {
     ++g_kbd;
@@ -42,6 +50,7 @@ class MachineInterrupts : public MachineTest {
         MachineTest::SetUp();
         g_ticks = 0;
         g_nested_max = 0;
+        g_second = 0;
         g_kbd = 0;
     }
     void program_timer(std::uint16_t divisor) {
@@ -117,6 +126,36 @@ TEST_F(MachineInterrupts, VectorTableHoldsFarPointersAndChainingCallsThePrevious
     call_isr(bios_timer);
     EXPECT_EQ(m().memory().read32(0x46C), ticks + 1);
     EXPECT_FALSE(m().interrupts_enabled());
+}
+
+TEST_F(MachineInterrupts, EntriesWrittenIntoTheTableTakeEffectAtTheNextInterrupt) {
+    // Programs may copy far pointers into the table themselves instead of calling setvect.
+    setvect(0x08, &counting_timer);
+    setvect(0x60, &second_timer);
+    const FarPtr counting = m().vector_address(0x08);
+    const FarPtr second = m().vector_address(0x60);
+    program_timer(1193);
+    delay(10);
+    EXPECT_EQ(g_ticks, 10);
+    poke(0, 0x20, second.off);
+    poke(0, 0x22, second.seg);
+    delay(10);
+    EXPECT_EQ(g_ticks, 10);
+    EXPECT_EQ(g_second, 10);
+    poke(0, 0x20, counting.off);
+    poke(0, 0x22, counting.seg);
+    delay(10);
+    EXPECT_EQ(g_ticks, 20);
+    EXPECT_EQ(g_second, 10);
+    // An entry naming the handler that is handed out next names nothing until then.
+    const auto next_off = static_cast<std::uint16_t>(second.off + 4);
+    disable();
+    poke(0, 0x24, next_off);
+    poke(0, 0x26, second.seg);
+    EXPECT_EQ(getvect(0x09), nullptr);
+    setvect(0x61, &third_timer);
+    ASSERT_EQ(m().vector_address(0x61).off, next_off);
+    EXPECT_EQ(getvect(0x09), &third_timer);
 }
 
 TEST_F(MachineInterrupts, BiosTickCountFollowsTheDefaultTimer) {
