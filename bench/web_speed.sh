@@ -4,8 +4,11 @@
 # wins at each tempo), and beside the same WebAssembly built without Asyncify, which shows
 # what the instrumentation for handing control back to the browser costs. The best of
 # five runs each, as wall time of the whole process and of the game alone: natively the
-# process less its start-up (the best of five runs that stop at 1 ms), under node the
-# program's own time after node has loaded and compiled the module (web/node_run.js).
+# process less its start-up (the best of five runs of the same program that stop at 1 ms),
+# under node the program's own time after node has loaded and compiled the module
+# (web/node_run.js), and that less the program's own time in a run to 1 ms, its start-up
+# as the native figure leaves it out (the machine, the data files). Every start-up is
+# printed.
 # Usage: bench/web_speed.sh [NATIVE_BUILD] (default build, built).
 set -eu
 cd "$(dirname "$0")/.."
@@ -54,12 +57,18 @@ native_cmd() { "$native/run/$program" "$@"; }
 web_cmd() { node "$root/web/node_run.js" "$web" "$program" "$@"; }
 plain_cmd() { node "$root/web/node_run.js" "$plain/page" "$program" "$@"; }
 
-program=shooter
-n0=$(best shooter 1 "" native_cmd)
-w0=$(best shooter 1 "" web_cmd)
-printf 'start-up (a run to 1 ms): native %.3f s, wasm under node %.3f s\n' "$n0" "$w0"
-printf '%-22s %8s | %-17s | %-27s | %-16s | %-9s | %s\n' game virtual "native: game" \
-    "wasm (node): process, game" "no Asyncify: game" "wasm/nat." "Asyncify"
+# The start-up of each program: natively the whole process, under node the whole process
+# and the program's own part of it.
+for program in shooter hurdles crates; do
+    n0=$(best "$program" 1 "" native_cmd)
+    w0=$(best "$program" 1 "" web_cmd)
+    o0=$(min <own)
+    eval "native_start_$program=$n0 own_start_$program=$o0"
+    printf 'start-up of %-7s (a run to 1 ms): native %.3f s; wasm under node %.3f s, the program %.3f s of it\n' \
+        "$program" "$n0" "$w0" "$o0"
+done
+printf '%-22s %8s | %-17s | %-27s | %-16s | %-9s | %-18s | %s\n' game virtual "native: game" \
+    "wasm (node): process, game" "no Asyncify: game" "wasm/nat." "less start: wasm/nat." "Asyncify"
 # shooter's three games as bench/shooter_speed.sh plays them, to the end of the
 # congratulations; hurdles' ten rounds of the replay tests/replays/hurdles_ten_rounds_demo;
 # ten minutes of crates' rounds, which the demo player plays on and on: a run long enough
@@ -86,15 +95,19 @@ for case in "shooter:slow letters:1 1 1 1" "shooter:medium digits:2 2 2 1" "shoo
         keys="wait:4000 Space wait:3000 Enter"
         limit=600000
     fi
+    eval "n0=\$native_start_$program o0=\$own_start_$program"
     n=$(calc "$(best "$program" "$limit" "$keys" native_cmd) - $n0")
     w=$(best "$program" "$limit" "$keys" web_cmd)
     wg=$(min <own)
     best "$program" "$limit" "$keys" plain_cmd >/dev/null
     pg=$(min <own)
     s=$(calc "$limit / 1000")
-    printf '%-22s %6.1f s | %7.3f s %6.0fx | %7.3f s, %7.3f s %6.0fx | %7.3f s %6.0fx | %9.2f | %+5.0f %%\n' \
+    printf '%-22s %6.1f s | %7.3f s %6.0fx | %7.3f s, %7.3f s %6.0fx | %7.3f s %6.0fx | %9.2f | %18.2f | %+5.0f %%\n' \
         "$program $name" "$s" "$n" "$(calc "$s / $n")" "$w" "$wg" "$(calc "$s / $wg")" "$pg" \
-        "$(calc "$s / $pg")" "$(calc "$n / $wg")" "$(calc "100 * ($wg - $pg) / $pg")"
+        "$(calc "$s / $pg")" "$(calc "$n / $wg")" "$(calc "$n / ($wg - $o0)")" \
+        "$(calc "100 * ($wg - $pg) / $pg")"
 done
 echo "x: times real time. wasm/nat.: the web build's speed as a share of the native one, the"
-echo "games alone (at least 1/3 wanted). Asyncify: how much longer the game takes with it."
+echo "games alone (at least 1/3 wanted), the wasm's with the program's start-up in it, the"
+echo "native's without; less start: both without. Asyncify: how much longer the game takes"
+echo "with it."
