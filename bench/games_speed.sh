@@ -4,8 +4,8 @@
 # ten-round game of hurdles ("PROSTA 1", slow) and a continuous game, and completes a
 # round of crates ("FIGURY 1", slow, the timer ticking at 10 kHz throughout); the virtual
 # time of each run is divided by its wall time (the best of three). Beside it, the
-# start-up of the program alone and the figure without it: the programs load SDL and its
-# libraries even headless, a fixed cost that weighs more on a short run.
+# start-up of the program alone (loading it and its libraries, the machine's power-on)
+# and the figure without it: a fixed cost that weighs more on a short run.
 # Usage: bench/games_speed.sh [RUN_DIR] (default: build/run).
 set -eu
 

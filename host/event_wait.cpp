@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "host/sdl_library.h"
+
 #ifdef PC_HAVE_X11
 #include <X11/Xlib.h>
 #endif
@@ -16,7 +18,7 @@ EventWait::EventWait(SDL_Window* window) {
 #ifdef PC_HAVE_X11
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    if (window && sdl().SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
         x11_display_ = info.info.x11.display;
         x11_fd_ = ConnectionNumber(info.info.x11.display);
     }
@@ -26,10 +28,10 @@ EventWait::EventWait(SDL_Window* window) {
 }
 
 bool EventWait::pending() {
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    if (sdl().SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
 #ifdef PC_HAVE_X11
     if (x11_display_)
-        return XEventsQueued(static_cast<Display*>(x11_display_), QueuedAfterFlush) > 0;
+        return sdl().XEventsQueued(static_cast<Display*>(x11_display_), QueuedAfterFlush) > 0;
 #endif
     return false;
 }
@@ -53,8 +55,8 @@ bool EventWait::wait_until(Clock::time_point deadline) {
         }
         const auto ms = duration_cast<milliseconds>(left).count();
         if (ms >= 1) {
-            SDL_PumpEvents();
-            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(ms))) return true;
+            sdl().SDL_PumpEvents();
+            if (sdl().SDL_WaitEventTimeout(nullptr, static_cast<int>(ms))) return true;
         } else {
             std::this_thread::sleep_until(deadline);
         }

@@ -11,6 +11,7 @@
 #include "host/host_error.h"
 #include "host/presenter_choice.h"
 #include "host/renderer_presenter.h"
+#include "host/sdl_library.h"
 #include "host/surface_presenter.h"
 
 namespace pc::host {
@@ -21,11 +22,12 @@ namespace {
 // "" when it does not draw with OpenGL.
 std::string gl_renderer_of(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    if (sdl().SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::strncmp(info.name, "opengl", 6) != 0)
         return {};
-    if (!SDL_GL_GetCurrentContext()) return {};
+    if (!sdl().SDL_GL_GetCurrentContext()) return {};
     using GetString = const GLubyte*(APIENTRY*)(GLenum);
-    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto get_string = reinterpret_cast<GetString>(sdl().SDL_GL_GetProcAddress("glGetString"));
     if (!get_string) return {};
     const GLubyte* name = get_string(GL_RENDERER);
     return name ? reinterpret_cast<const char*>(name) : "";
@@ -33,21 +35,21 @@ std::string gl_renderer_of(SDL_Renderer* renderer) {
 
 bool runs_on_the_cpu(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    if (sdl().SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
         return true;
     return is_software_rasterizer(gl_renderer_of(renderer));
 }
 
 std::unique_ptr<Presenter> renderer_presenter(SDL_Window* window) {
-    SdlRenderer renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    SdlRenderer renderer(sdl().SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+    if (!renderer) renderer.reset(sdl().SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
     if (!renderer) return nullptr;
     return RendererPresenter::open(std::move(renderer));
 }
 
 std::unique_ptr<Presenter> automatic_presenter(SDL_Window* window, bool gpu) {
     if (gpu) {
-        if (SdlRenderer renderer{SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)}) {
+        if (SdlRenderer renderer{sdl().SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)}) {
             if (!runs_on_the_cpu(renderer.get())) {
                 if (auto p = RendererPresenter::open(std::move(renderer))) return p;
             }
@@ -60,14 +62,14 @@ std::unique_ptr<Presenter> automatic_presenter(SDL_Window* window, bool gpu) {
 }  // namespace
 
 PresenterKind requested_presenter() {
-    const char* value = SDL_getenv(kPresenterVariable);
+    const char* value = sdl().SDL_getenv(kPresenterVariable);
     std::optional<PresenterKind> kind = parse_presenter_kind(value);
     if (!kind) {
         std::fprintf(stderr, "%s=%s: not auto, surface or renderer; choosing automatically\n",
                      kPresenterVariable, value);
         kind = PresenterKind::automatic;
     }
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const char* driver = sdl().SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (*kind == PresenterKind::automatic && driver && *driver) kind = PresenterKind::renderer;
     return *kind;
 }
@@ -78,9 +80,9 @@ bool accelerated_renderer_on_gpu() {
             // Only the answer matters here; what the libraries tried say goes nowhere.
             if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) ::dup2(null, 2);
             char on_gpu = 'n';
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-                if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN)) {
-                    if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED))
+            if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+                if (SDL_Window* w = sdl().SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN)) {
+                    if (SDL_Renderer* r = sdl().SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED))
                         on_gpu = runs_on_the_cpu(r) ? 'n' : 'y';
                 }
             }
@@ -94,7 +96,7 @@ bool accelerated_renderer_on_gpu() {
 std::unique_ptr<Presenter> open_presenter(SDL_Window* window, PresenterKind kind, bool gpu) {
     // A window surface that SDL would itself put on the screen through a renderer would
     // bring the renderer's cost back; the variable SDL_FRAMEBUFFER_ACCELERATION still wins.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     std::unique_ptr<Presenter> presenter;
     switch (kind) {
@@ -111,7 +113,7 @@ std::unique_ptr<Presenter> open_presenter(SDL_Window* window, PresenterKind kind
             break;
     }
     if (!presenter)
-        throw HostError(std::string("cannot draw in a window (") + SDL_GetError() + ")");
+        throw HostError(std::string("cannot draw in a window (") + sdl().SDL_GetError() + ")");
     return presenter;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/sdl_library.h"
+
 namespace pc::host {
 
 namespace {
@@ -35,32 +37,32 @@ SDL_AudioDeviceID SdlAudioOutput::open_device(int rate) {
     want.samples = kDeviceFrames;
     want.callback = nullptr;  // samples are queued
     SDL_AudioSpec have{};
-    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    return sdl().SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(int rate, std::string* why) {
     silence_alsa_messages();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (why) *why = SDL_GetError();
+    if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (why) *why = sdl().SDL_GetError();
         return nullptr;
     }
     const SDL_AudioDeviceID device = open_device(rate);
     if (device == 0) {
-        if (why) *why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (why) *why = sdl().SDL_GetError();
+        sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     return std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(device, rate));
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_ != 0) sdl().SDL_CloseAudioDevice(device_);
+    sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 double SdlAudioOutput::queued_ms() const {
     if (device_ == 0) return 0;
-    const double bytes = SDL_GetQueuedAudioSize(device_);
+    const double bytes = sdl().SDL_GetQueuedAudioSize(device_);
     return bytes / sizeof(std::int16_t) * 1000.0 / rate_;
 }
 
@@ -72,7 +74,7 @@ void SdlAudioOutput::write(std::span<const std::int16_t> samples) {
     if (paused_) {
         if (silent) {
             if (device_ != 0 && silent_for(kCloseAfterSilentMs)) {
-                SDL_CloseAudioDevice(device_);
+                sdl().SDL_CloseAudioDevice(device_);
                 device_ = 0;
             }
             return;
@@ -80,31 +82,31 @@ void SdlAudioOutput::write(std::span<const std::int16_t> samples) {
         if (device_ == 0) {
             device_ = open_device(rate_);
             if (device_ == 0) return;  // the device went away: stay silent
-            SDL_PauseAudioDevice(device_, 1);
+            sdl().SDL_PauseAudioDevice(device_, 1);
         }
         // Sound again: start from an empty queue, as after a stall.
-        SDL_ClearQueuedAudio(device_);
-        SDL_PauseAudioDevice(device_, 0);
+        sdl().SDL_ClearQueuedAudio(device_);
+        sdl().SDL_PauseAudioDevice(device_, 0);
         paused_ = false;
     } else if (started_ && long_silence()) {
         // Nothing has sounded for a while: let the queue run out, then pause the device.
         if (queued_ms() == 0) {
-            SDL_PauseAudioDevice(device_, 1);
+            sdl().SDL_PauseAudioDevice(device_, 1);
             paused_ = true;
         }
         return;
     }
     const double queued = queued_ms();
-    if (queued > kMaxQueueMs) SDL_ClearQueuedAudio(device_);
+    if (queued > kMaxQueueMs) sdl().SDL_ClearQueuedAudio(device_);
     if (queued == 0 || queued > kMaxQueueMs) {
         const std::vector<std::int16_t> silence(
             static_cast<std::size_t>(rate_ * kRestartSilenceMs / 1000));
-        SDL_QueueAudio(device_, silence.data(),
-                       static_cast<Uint32>(silence.size() * sizeof(std::int16_t)));
+        sdl().SDL_QueueAudio(device_, silence.data(),
+                             static_cast<Uint32>(silence.size() * sizeof(std::int16_t)));
     }
-    SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes()));
+    sdl().SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes()));
     if (!started_) {
-        SDL_PauseAudioDevice(device_, 0);
+        sdl().SDL_PauseAudioDevice(device_, 0);
         started_ = true;
     }
 }

@@ -5,16 +5,18 @@
 
 #include <memory>
 
+#include "host/sdl_library.h"
+
 namespace pc::host {
 
 struct SdlWindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Window* w) const { sdl().SDL_DestroyWindow(w); }
 };
 struct SdlRendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    void operator()(SDL_Renderer* r) const { sdl().SDL_DestroyRenderer(r); }
 };
 struct SdlTextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Texture* t) const { sdl().SDL_DestroyTexture(t); }
 };
 
 using SdlWindow = std::unique_ptr<SDL_Window, SdlWindowDeleter>;

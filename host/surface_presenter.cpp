@@ -1,5 +1,7 @@
 #include "host/surface_presenter.h"
 
+#include "host/sdl_library.h"
+
 namespace pc::host {
 
 namespace {
@@ -13,7 +15,7 @@ SDL_Rect sdl_rect(const Rect& r) {
 }  // namespace
 
 std::unique_ptr<SurfacePresenter> SurfacePresenter::open(SDL_Window* window) {
-    if (!SDL_GetWindowSurface(window)) return nullptr;
+    if (!sdl().SDL_GetWindowSurface(window)) return nullptr;
     return std::make_unique<SurfacePresenter>(window);
 }
 
@@ -37,7 +39,7 @@ bool SurfacePresenter::adopt(SDL_Surface* surface) {
 
 void SurfacePresenter::present(const DisplayFrame& frame, const FrameChanges& changes,
                                bool repaint) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = sdl().SDL_GetWindowSurface(window_);
     if (!surface) {
         surface_ = nullptr;  // paint the next one whole
         return;
@@ -61,7 +63,7 @@ void SurfacePresenter::present(const DisplayFrame& frame, const FrameChanges& ch
         regions = changes.rows.regions(kMaxRowGap * DisplayFrame::kWidth);
 
     rects_.clear();
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (SDL_MUSTLOCK(surface) && sdl().SDL_LockSurface(surface) != 0) return;
     const PixelBuffer target =
         direct_
             ? PixelBuffer{surface->pixels, surface->pitch, w_, h_}
@@ -85,15 +87,15 @@ void SurfacePresenter::present(const DisplayFrame& frame, const FrameChanges& ch
             auto* to = static_cast<std::uint8_t*>(surface->pixels) +
                        static_cast<std::ptrdiff_t>(r.y) * surface->pitch +
                        static_cast<std::ptrdiff_t>(r.x) * bytes;
-            SDL_ConvertPixels(r.w, r.h, kStagingFormat, target.row(r.y) + r.x, target.pitch,
-                              format_, to, surface->pitch);
+            sdl().SDL_ConvertPixels(r.w, r.h, kStagingFormat, target.row(r.y) + r.x, target.pitch,
+                                    format_, to, surface->pitch);
         }
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (SDL_MUSTLOCK(surface)) sdl().SDL_UnlockSurface(surface);
     if (repaint) {
-        SDL_UpdateWindowSurface(window_);
+        sdl().SDL_UpdateWindowSurface(window_);
     } else if (!rects_.empty()) {
-        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+        sdl().SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "host/presenter.h"
 #include "host/sdl_audio_output.h"
 #include "host/sdl_handles.h"
+#include "host/sdl_library.h"
 #include "host/video_driver_choice.h"
 #include "host/x11_window_guard.h"
 #include "platform/audio_devices.h"
@@ -34,13 +35,13 @@ constexpr int kMaxDefaultScale = 2;
 // tries on the way (Wayland's client library) print their own complaints on stderr; SDL's
 // error says what matters, so they are kept off the terminal then.
 bool start_video() {
-    const bool no_display = !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY");
-    if (!no_display) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const bool no_display = !sdl().SDL_getenv("DISPLAY") && !sdl().SDL_getenv("WAYLAND_DISPLAY");
+    if (!no_display) return sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     std::fflush(stderr);
     const int saved = ::dup(STDERR_FILENO);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null >= 0) ::dup2(null, STDERR_FILENO);
-    const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const bool ok = sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (saved >= 0) {
         ::dup2(saved, STDERR_FILENO);
         ::close(saved);
@@ -51,7 +52,7 @@ bool start_video() {
 
 int default_scale() {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    if (sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
     const int s = std::min((usable.w - kMarginW) / DisplayFrame::kWidth,
                            (usable.h - kMarginH) / DisplayFrame::kHeight);
     return std::clamp(s, 1, kMaxDefaultScale);
@@ -63,7 +64,7 @@ struct WindowFrontEnd::Sdl {
     // Members are destroyed in reverse order: sound, presenter, window, the guard of the
     // window (after the window), then video.
     struct Video {
-        ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+        ~Video() { sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO); }
     };
     ~Sdl() {
         audio.reset();
@@ -91,28 +92,28 @@ WindowFrontEnd::WindowFrontEnd(Machine& machine, DisplayFrame& display, const Op
     const bool gpu = kind == PresenterKind::automatic && accelerated_renderer_on_gpu();
 
     if (!start_video())
-        throw HostError(std::string("cannot open a window (") + SDL_GetError() + ")");
+        throw HostError(std::string("cannot open a window (") + sdl().SDL_GetError() + ")");
     sdl_ = std::make_unique<Sdl>();
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!video_driver_acceptable(driver ? driver : "", SDL_getenv("SDL_VIDEODRIVER")))
+    const char* driver = sdl().SDL_GetCurrentVideoDriver();
+    if (!video_driver_acceptable(driver ? driver : "", sdl().SDL_getenv("SDL_VIDEODRIVER")))
         throw HostError(std::string("cannot open a window (no display: SDL started only its \"") +
                         (driver ? driver : "") + "\" driver, which shows nothing)");
 
     const int scale = options.scale > 0 ? options.scale : default_scale();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    sdl_->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, DisplayFrame::kWidth * scale,
-                                        DisplayFrame::kHeight * scale, flags));
+    sdl_->window.reset(sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                              SDL_WINDOWPOS_CENTERED, DisplayFrame::kWidth * scale,
+                                              DisplayFrame::kHeight * scale, flags));
     if (!sdl_->window)
-        throw HostError(std::string("cannot open a window (") + SDL_GetError() + ")");
+        throw HostError(std::string("cannot open a window (") + sdl().SDL_GetError() + ")");
     sdl_->guard.watch(sdl_->window.get());
-    SDL_SetWindowMinimumSize(sdl_->window.get(), DisplayFrame::kWidth / 2,
-                             DisplayFrame::kHeight / 2);
+    sdl().SDL_SetWindowMinimumSize(sdl_->window.get(), DisplayFrame::kWidth / 2,
+                                   DisplayFrame::kHeight / 2);
     sdl_->presenter = open_presenter(sdl_->window.get(), kind, gpu);
     sdl_->events = std::make_unique<EventWait>(sdl_->window.get());
-    SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
-    SDL_StopTextInput();  // keys only: no input method in the way
+    sdl().SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+    sdl().SDL_StopTextInput();  // keys only: no input method in the way
 
     if (!options.mute) {
         std::string why;
@@ -175,7 +176,7 @@ void WindowFrontEnd::frame(Time now) {
     if (!sdl_) return;
     next_frame_ = now + kFramePeriod;
     if (sdl_->audio && sdl_->audio->playing()) pacer_.audio_queued(sdl_->audio->queued_ms());
-    SDL_PumpEvents();  // also what SDL does now and then (its screen saver timer)
+    sdl().SDL_PumpEvents();  // also what SDL does now and then (its screen saver timer)
     read_events();
     if (keys_.waiting() || keys_.next_release() <= now) keys_.deliver(now, machine_.keyboard());
     display_.update(machine_.vga());
@@ -190,7 +191,7 @@ void WindowFrontEnd::read_events() {
     if (sdl_->guard.gone()) throw PowerOff{0};  // destroyed from outside
     if (!pending) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (sdl().SDL_PollEvent(&e)) {
         handle(e);
         still_frames_ = 0;  // a key, an uncovered window: the next retraces matter again
     }
@@ -253,8 +254,9 @@ void WindowFrontEnd::handle(const SDL_Event& e) {
 
 void WindowFrontEnd::toggle_fullscreen() {
     fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(sdl_->window.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+    sdl().SDL_SetWindowFullscreen(sdl_->window.get(),
+                                  fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    sdl().SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
     needs_repaint_ = true;
 }
 
@@ -278,7 +280,8 @@ void WindowFrontEnd::show_error(const std::string& title, const std::string& tex
     }
     run_in_child(
         [&](int) {
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+            sdl().SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(),
+                                           nullptr);
         },
         limit);
 }

@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 
+#include "host/sdl_library.h"
+
 #ifdef PC_HAVE_X11
 #include <X11/Xlib.h>
 #endif
@@ -33,14 +35,15 @@ struct X11ErrorRoute {
 void X11WindowGuard::watch(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!window || !sdl().SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
     if (g_guard && g_guard != this) return;  // one window is watched at a time
     display_ = info.info.x11.display;
     window_ = info.info.x11.window;
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (!g_guard) {
         g_guard = this;
-        previous_ = reinterpret_cast<void*>(XSetErrorHandler(&X11ErrorRoute::on_error));
+        previous_ = reinterpret_cast<void*>(sdl().XSetErrorHandler(&X11ErrorRoute::on_error));
     }
 }
 
@@ -62,17 +65,17 @@ void X11WindowGuard::before_destroy() {
     event.xunmap.display = static_cast<Display*>(display_);
     event.xunmap.event = window_;
     event.xunmap.window = window_;
-    XPutBackEvent(static_cast<Display*>(display_), &event);
+    sdl().XPutBackEvent(static_cast<Display*>(display_), &event);
 }
 
 void X11WindowGuard::sync() {
-    if (display_) XSync(static_cast<Display*>(display_), False);
+    if (display_) sdl().XSync(static_cast<Display*>(display_), False);
 }
 
 X11WindowGuard::~X11WindowGuard() {
     if (g_guard != this) return;
     sync();
-    XSetErrorHandler(reinterpret_cast<XErrorHandler>(previous_));
+    sdl().XSetErrorHandler(reinterpret_cast<XErrorHandler>(previous_));
     g_guard = nullptr;
 }
 

@@ -3,7 +3,7 @@
 # cpack -G DEB from the build makes one package; lintian finds no error in it, and every
 # warning it gives is one that EXPLAINED (docs/packaging.md) explains. The package holds
 # the three commands and nothing outside /usr, and depends on the libraries the programs
-# link (computed from the binaries).
+# link (computed from the binaries) and the two the window loads when it opens.
 source "$(dirname "$0")/common.sh"
 need_tool dpkg-shlibdeps dpkg-dev
 need_tool lintian lintian
@@ -25,7 +25,7 @@ done
 outside=$(echo "$contents" | grep -v -e '^\./$' -e '^\./usr/' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2 libadplug libsoxr libc6 libstdc++; do
+for lib in libsdl2 libx11 libadplug libsoxr libc6 libstdc++; do
     echo "$depends" | grep -q "$lib" || fail "Depends does not name $lib: $depends"
 done
 

@@ -151,6 +151,18 @@ TEST_F(DemoScenario, WindowRunIsTheSameVirtualRunPacedToTheWallClock) {
     EXPECT_EQ(read_file(dir_ / "headless.png"), read_file(dir_ / "window.png"));
 }
 
+// SDL and Xlib are loaded when a window opens; a headless run starts without them.
+TEST_F(DemoScenario, OnlyAWindowLoadsSdlAndXlib) {
+    ASSERT_EQ(run("--headless --seed 1 --max-ms 100", "LD_DEBUG=files"), 124) << stderr_text();
+    EXPECT_EQ(stderr_text().find("libSDL2"), std::string::npos);
+    EXPECT_EQ(stderr_text().find("libX11"), std::string::npos);
+    ASSERT_EQ(run("--window --seed 1 --max-ms 100",
+                  "LD_DEBUG=files SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"),
+              124)
+        << stderr_text();
+    EXPECT_NE(stderr_text().find("libSDL2"), std::string::npos);
+}
+
 TEST_F(DemoScenario, NoDisplayMeansAClearMessageAndStatus1) {
     EXPECT_EQ(run("--window --max-ms 100", "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11"), 1);
     EXPECT_NE(stderr_text().find("--headless"), std::string::npos) << stderr_text();
