@@ -3,11 +3,14 @@
 # the yardstick of shooter's slow game measured in the same run: the demo player wins a
 # ten-round game of hurdles ("PROSTA 1", slow) and a continuous game, and completes a
 # round of crates ("FIGURY 1", slow, the timer ticking at 10 kHz throughout); the virtual
-# time of each run is divided by its wall time (the best of three). Beside it, the
+# time of each run is divided by its wall time (the best of RUNS, default 7: the wall time
+# of a virtual machine moves by half from run to run). Beside it, the
 # start-up of the program alone (loading it and its libraries, the machine's power-on)
 # and the figure without it: a fixed cost that weighs more on a short run.
-# Usage: bench/games_speed.sh [RUN_DIR] (default: build/run).
+# Usage: [RUNS=N] bench/games_speed.sh [RUN_DIR] (default: build/run).
 set -eu
+
+runs=${RUNS:-7}
 
 run_dir=${1:-build/run}
 for p in shooter hurdles crates; do
@@ -21,8 +24,9 @@ cd "$work"
 now() { date +%s.%N; }
 calc() { awk "BEGIN { print $1 }"; }
 
-# measure NAME PROGRAM KEYS MARK [LEAST]: runs until the last log line MARK (+1 s), three
-# times; the first run must have logged MARK at least LEAST times (default 1).
+# measure NAME PROGRAM KEYS MARK [LEAST]: runs until the last log line MARK (+1 s), $runs
+# times; the first run must have logged MARK at least LEAST times (default 1). Sets
+# `ratio` to the best run's times real time.
 measure() {
     name=$1 program=$2 keys=$3 mark=$4 least=${5:-1}
     ./"$program" --headless --seed 1 --autoplay --keys "$keys" --log first.log \
@@ -36,7 +40,7 @@ measure() {
         { echo "$name: the demo player did not win" >&2; exit 1; }
     limit=$((done_ms + 1000))
     best=""
-    for _ in 1 2 3; do
+    for _ in $(seq "$runs"); do
         start=$(now)
         ./"$program" --headless --seed 1 --autoplay --keys "$keys" --max-ms "$limit" \
             >/dev/null 2>&1 || true
@@ -45,9 +49,9 @@ measure() {
         if [ -z "$best" ] || [ "$(calc "$wall < $best")" = 1 ]; then best=$wall; fi
     done
     # The start-up alone (loading the program and its libraries, the machine's power-on,
-    # the exit), best of three: a run of 1 ms of virtual time.
+    # the exit), the best of as many: a run of 1 ms of virtual time.
     start=""
-    for _ in 1 2 3; do
+    for _ in $(seq "$runs"); do
         t0=$(now)
         ./"$program" --headless --seed 1 --max-ms 1 >/dev/null 2>&1 || true
         t1=$(now)
@@ -58,11 +62,13 @@ measure() {
         "$name" "$(calc "$limit / 1000")" "$best" "$(calc "$limit / 1000 / $best")"
     printf ' (start-up %5.3f s; without it %6.0fx)\n' "$start" \
         "$(calc "$limit / 1000 / ($best > $start ? $best - $start : $best)")"
+    ratio=$(calc "$limit / 1000 / $best")
 }
 
 measure "shooter slow (yardstick)" shooter \
     "wait:3000 Space wait:1500 1 wait:300 1 wait:300 1 wait:300 1 wait:300 Enter" \
     "speaker on 500"
+yardstick=$ratio
 # The game is over when the reward reads its tune: the third time (the start-up check
 # opens it first, the title's reward second).
 measure "hurdles ten rounds, slow" hurdles "wait:8000 Space wait:2000 Enter" \
@@ -73,3 +79,4 @@ measure "hurdles continuous, slow" hurdles "wait:8000 Space wait:2000 Left Enter
 # for the layout, six for the clearing).
 measure "crates FIGURY 1, slow" crates "wait:4000 Space wait:3000 Enter" \
     "speaker on 3530" 12
+printf 'crates against the yardstick: %.2f (goal: at least 1)\n' "$(calc "$ratio / $yardstick")"
