@@ -15,8 +15,7 @@ void* open_library(const char* file) {
     if (!handle) {
         const char* why = dlerror();
         throw HostError(std::string("the window and the sound need the library ") + file +
-                        ", which could not be loaded (" + (why ? why : "unknown error") +
-                        "); --headless runs without it");
+                        ", which could not be loaded (" + (why ? why : "unknown error") + ")");
     }
     return handle;
 }
