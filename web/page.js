@@ -262,10 +262,7 @@
         }
         const Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return;
-        // The least latency the output allows (a latency of 0 s asked for): "interactive"
-        // is the output's usual buffer, in headless Chromium 42 ms of latency against 11 ms.
-        // The queue (sound_queue.js) keeps the output from running dry either way.
-        audio = new Context({ sampleRate: kRate, latencyHint: 0 });
+        audio = new Context({ sampleRate: kRate, latencyHint: "interactive" });
         audio.onstatechange = () => {
             page.sound.state = audio.state;
             page.sound.baseLatency = audio.baseLatency;

@@ -225,10 +225,6 @@ test("the sound starts with the first key and the worklet gets the title's blips
                                 pcPage.sound.stats.loudBlocks > 0, undefined, kStep);
         assert.equal(await page.evaluate(() => document.getElementById("hint").hidden), true);
         assert.ok(await page.evaluate(() => pcPage.sound.queuedMs) >= 0);
-        // The page asks for the output's least latency: headless Chromium's output then
-        // reports 11 ms, against 42 ms for its usual ("interactive") buffer.
-        const latency = await page.evaluate(() => pcPage.sound.baseLatency + pcPage.sound.outputLatency);
-        assert.ok(latency < 0.02, `the output's latency is ${latency} s`);
         assert.deepEqual(errors, [], "console errors");
     } finally {
         await close();
