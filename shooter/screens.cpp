@@ -43,9 +43,11 @@ void load_title_files(pc::DataProblems& problems) {
 void title_screen() {
     pc::bios_set_mode(0x12);
     pc::srand(static_cast<unsigned>(pc::time()));
-    pc::DataProblems problems;
-    load_title_files(problems);
-    problems.throw_if_any();
+    {
+        pc::DataProblems problems;
+        load_title_files(problems);
+        problems.throw_if_any();
+    }
 
     pas(0, 410, 15);
     pas(410, 479, 11);
