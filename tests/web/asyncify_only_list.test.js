@@ -34,9 +34,9 @@ function moduleText({imports = [], table = [], functions = {}}) {
 // The list is sorted; the expected names are given in any order.
 const same = (actual, expected) => assert.deepEqual(actual, [...expected].sort());
 
-function waiting(spec, scopes = []) {
+function waiting(parts, scopes = []) {
     return tool.functionsThatCanWait(
-        tool.parseModule(moduleText(spec)), ['pc_page_wait_for_frame'], scopes);
+        tool.parseModule(moduleText(parts)), ['pc_page_wait_for_frame'], scopes);
 }
 
 // A function of the program, not a C function of the libraries: binaryen's escaped "f()".
