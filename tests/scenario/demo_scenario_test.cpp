@@ -13,6 +13,7 @@
 
 #include "host/png_reader.h"
 #include "platform/vga_renderer.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -26,13 +27,7 @@ std::string read_file(const fs::path& p) {
 
 class DemoScenario : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("pc-scenario-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = pc::testing::fresh_scratch_dir("pc-scenario"); }
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the program in the scratch directory (or `sub` in it); returns its exit status.

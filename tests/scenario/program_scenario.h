@@ -17,6 +17,7 @@
 
 #include "host/png_reader.h"
 #include "tests/support/frame_calls.h"
+#include "tests/support/scratch_dir.h"
 
 namespace scenario {
 
@@ -79,10 +80,7 @@ class ProgramScenario : public ::testing::Test {
     explicit ProgramScenario(std::string program) : program_(std::move(program)) {}
 
     void SetUp() override {
-        scratch_ = fs::temp_directory_path() /
-                   (program_ + "-scenario-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(scratch_);
+        scratch_ = pc::testing::fresh_scratch_dir(program_ + "-scenario");
         stage_run_dir(scratch_ / "run");
     }
     void TearDown() override { fs::remove_all(scratch_); }

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
+
 extern char** environ;
 
 namespace {
@@ -80,11 +82,7 @@ std::string output_of(const std::string& cmd) {
 class WindowOnX11 : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("pc-x11-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = pc::testing::fresh_scratch_dir("pc-x11");
         for (const char* tool : {"Xvfb", "evilwm", "xdotool", "xwininfo"})
             if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed: no X11 scenario";
         // Xvfb picks a free display itself and writes its number to the pipe. Without

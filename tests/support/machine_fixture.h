@@ -13,6 +13,7 @@
 
 #include "platform/keyboard_controller.h"
 #include "platform/machine.h"
+#include "tests/support/scratch_dir.h"
 
 namespace pc::testing {
 
@@ -42,11 +43,7 @@ class MachineTest : public ::testing::Test {
     // A scratch directory that is the emulated current directory.
     std::filesystem::path dir() {
         if (dir_.empty()) {
-            dir_ = std::filesystem::temp_directory_path() /
-                   ("pc-test-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-            std::filesystem::remove_all(dir_);
-            std::filesystem::create_directories(dir_);
+            dir_ = fresh_scratch_dir("pc-test");
         }
         return dir_;
     }

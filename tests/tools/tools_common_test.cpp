@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
 #include "tools/common/byte_rows.h"
 #include "tools/common/output_files.h"
 #include "tools/common/png_file.h"
@@ -27,13 +28,7 @@ namespace fs = std::filesystem;
 
 class ToolsCommonTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tools-common-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = pc::testing::fresh_scratch_dir("tools-common"); }
     void TearDown() override { fs::remove_all(dir_); }
     const fs::path& dir() const { return dir_; }
 
