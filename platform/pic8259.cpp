@@ -38,12 +38,8 @@ void Pic8259Pair::command(int chip, std::uint8_t value) {
         if (value & 0x02) c.read_isr = (value & 0x01) != 0;
         return;
     }
-    // OCW2
-    const int op = value >> 5;
-    if (op == 1) {  // non-specific EOI
-        const int serv = highest(c.isr);
-        if (serv >= 0) c.isr &= static_cast<std::uint8_t>(~(1u << serv));
-    } else if (op == 3) {  // specific EOI
+    // OCW2 (the non-specific end-of-interrupt never comes here: write() takes it)
+    if (value >> 5 == 3) {  // specific EOI
         c.isr &= static_cast<std::uint8_t>(~(1u << (value & 7)));
     }
 }
