@@ -132,6 +132,7 @@ async function page() {
         const w1 = Date.now();
         const r = await tab.evaluate((n0) => ({
             virtual: pcPage.virtualMs, now: performance.now(), frames: pcPage.frameTimes.slice(-(pcPage.frameTimes.length - n0) - 1),
+            work: pcPage.frameWork.slice(-(pcPage.frameTimes.length - n0)),
             // Not the first key: it starts the sound, which takes the browser a while.
             keyWaits: pcPage.keyWaits.slice(1),
             keyTimes: pcPage.keyTimes.slice(1), heard: pcPage.sound.heard,
@@ -158,7 +159,9 @@ const kFloorPage = `<!doctype html><html><body style="margin:0;background:#000">
 const ctx = document.getElementById("c").getContext("2d", { alpha: false });
 const row = new ImageData(640, 1);
 let y = 0;
-function tick() {
+window.frameTimes = [];
+function tick(t) {
+    frameTimes.push(t);
     row.data.fill(y & 255);
     ctx.putImageData(row, 0, y);
     y = (y + 1) % 480;
@@ -175,7 +178,8 @@ addEventListener("keydown", async () => {
 </script></body></html>`;
 // Smaller yardsticks: an empty requestAnimationFrame loop, and a still page.
 const kRafPage = `<!doctype html><html><body style="margin:0;background:#000"><script>
-function tick() { requestAnimationFrame(tick); }
+window.frameTimes = [];
+function tick(t) { frameTimes.push(t); requestAnimationFrame(tick); }
 requestAnimationFrame(tick);
 </script></body></html>`;
 const kIdlePage = `<!doctype html><html><body style="margin:0;background:#000">
@@ -183,10 +187,11 @@ const kIdlePage = `<!doctype html><html><body style="margin:0;background:#000">
 const kSilence = `registerProcessor("silence", class extends AudioWorkletProcessor {
     process(inputs, outputs) { outputs[0][0].fill(0); return true; } });`;
 
-// The CPU share of the browser showing each yardstick page for `seconds`.
-async function floor(pages, seconds) {
+// The CPU share of the browser showing each yardstick page, { name: [html, seconds] }, and
+// the page's animation frames.
+async function floor(pages) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pc-web-floor-"));
-    for (const [name, html] of Object.entries(pages)) fs.writeFileSync(path.join(dir, name + ".html"), html);
+    for (const [name, [html]] of Object.entries(pages)) fs.writeFileSync(path.join(dir, name + ".html"), html);
     fs.writeFileSync(path.join(dir, "silence.js"), kSilence);
     const server = await serve(dir, 0);
     const args = ["--headless=new", "--disable-gpu", "--disable-background-networking",
@@ -195,7 +200,7 @@ async function floor(pages, seconds) {
     if (process.getuid() === 0) args.push("--no-sandbox");
     const result = {};
     try {
-        for (const [name, html] of Object.entries(pages)) {
+        for (const [name, [html, seconds]] of Object.entries(pages)) {
             const browser = await puppeteer.launch({ executablePath: process.env.PC_CHROMIUM || "/usr/bin/chromium",
                                                      headless: true, args, userDataDir: path.join(dir, "profile-" + name),
                                                      timeout: 30000, protocolTimeout: 60000 });
@@ -215,9 +220,19 @@ async function floor(pages, seconds) {
                 const c0 = cpuTicks(pids);
                 const g0 = threadTicks(pids);
                 const w0 = Date.now();
-                await sleep(seconds * 1000);
+                const n0 = await tab.evaluate(() => (window.frameTimes || []).length);
+                // Looked at and given keys as the game's page is, so that its frames bear
+                // the same interruptions.
+                for (let polled = 1; Date.now() - w0 < seconds * 1000; polled++) {
+                    await sleep(237);
+                    await tab.evaluate(() => (window.frameTimes || []).length);
+                    if (polled % 8 === 0) await tab.keyboard.press("ShiftRight");
+                }
                 const wall = (Date.now() - w0) / 1000;
-                result[name] = { cpu: (100 * (cpuTicks(pids) - c0)) / hz / wall, threads: share(g0, threadTicks(pids), wall) };
+                const cpu = (100 * (cpuTicks(pids) - c0)) / hz / wall;
+                const threads = share(g0, threadTicks(pids), wall);
+                const frames = await tab.evaluate((n) => (window.frameTimes || []).slice(n), n0);
+                result[name] = { cpu, threads, frames, wall };
             } finally {
                 await browser.close();
             }
@@ -272,10 +287,19 @@ function stats(values) {
     for (let i = 1; i < p.r.frames.length; i++) intervals.push(p.r.frames[i] - p.r.frames[i - 1]);
     const f = stats(intervals);
     const dropped = intervals.filter((d) => d > 1.5 * f.median).length;
+    // The same count for the bare canvas page, which does nothing in its frames.
+    const dropsOf = (frames) => {
+        const gaps = [];
+        for (let i = 1; i < frames.length; i++) gaps.push(frames[i] - frames[i - 1]);
+        if (!gaps.length) return null;
+        const g = stats(gaps);
+        return { dropped: gaps.filter((d) => d > 1.5 * g.median).length, max: g.max, count: gaps.length };
+    };
     const wall = p.r.now - p.t0[1];
     const virtual = p.r.virtual - p.t0[0];
     const n = await nativeWindow();
-    const yard = await floor({ canvas: kFloorPage, raf: kRafPage, idle: kIdlePage }, 20);
+    // The bare canvas page as long as the game (its frames are counted as the game's are).
+    const yard = await floor({ canvas: [kFloorPage, (to - from) / 1000], raf: [kRafPage, 20], idle: [kIdlePage, 20] });
     const least = yard.canvas.cpu;
     const q = stats(p.queued);
     const w = p.r.keyWaits.length ? stats(p.r.keyWaits) : null;
@@ -286,8 +310,12 @@ function stats(values) {
     line("", "page (headless Chromium)", "yardstick");
     line("frames that paced virtual time", `${intervals.length} in ${(wall / 1000).toFixed(1)} s`, `${(wall / f.median).toFixed(0)} at the median interval`);
     line("frame interval (median / 99 % / max)", `${f.median.toFixed(2)} / ${f.p99.toFixed(2)} / ${f.max.toFixed(2)} ms`, "16.67 ms at 60 Hz");
-    line("frames dropped (interval > 1.5 median)", `${dropped}`, "0");
+    const bare = dropsOf(yard.canvas.frames);
+    line("frames dropped (interval > 1.5 median)", `${dropped}`,
+         bare ? `bare canvas page: ${bare.dropped} of ${bare.count} in ${yard.canvas.wall.toFixed(0)} s (max ${bare.max.toFixed(1)} ms)` : "0");
     const audioRate = (p.r.clock[0] - p.t0[3][0]) * 1000 / (p.r.clock[1] - p.t0[3][1]);
+    const work = stats(p.r.work);
+    line("the page's work in a frame (median / 99 % / max)", `${work.median.toFixed(2)} / ${work.p99.toFixed(2)} / ${work.max.toFixed(2)} ms`, "a frame: 16.7 ms");
     line("virtual time / wall time", `${(virtual / wall).toFixed(4)}`, `sound output's clock / wall: ${audioRate.toFixed(4)}`);
     line("CPU, all Chromium processes", `${p.cpu.toFixed(1)} % of one core (${p.processes})`, `native window (Xvfb, scale 2): ${n.toFixed(1)} %; limit 10 %`);
     line("  by thread", parts(p.threads), "");

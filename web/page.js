@@ -35,6 +35,9 @@
         // Time stamps of the frames that paced virtual time (the last few thousand): the
         // browser's animation frames, or the timer's while the picture stays still.
         frameTimes: [],
+        // Milliseconds from the page being handed each of those frames to the moment the
+        // program waited for the next one again: the page's own work of the frame.
+        frameWork: [],
         keyWaits: [],    // milliseconds from each key's event to the frame that took it
         keyTimes: [],    // [time stamp of each key's event, virtual ms of the frame that took it]
         sound: {
@@ -142,8 +145,10 @@
     let still = 0;      // frames since the picture last changed
     let animation = 0;  // the animation frame asked for, or 0
     let timer = 0;      // the timer set, or 0
+    let frameBegan = null;  // when the page was handed the latest frame
     function frame(t) {
         lastFrame = t;
+        frameBegan = performance.now();
         page.frameTimes.push(t);
         if (page.frameTimes.length > 8000) page.frameTimes.splice(0, 4000);
         if (frameWaiter) {
@@ -381,7 +386,13 @@
             page.virtualMs = virtualMs;
             return lastFrame === null ? performance.now() : lastFrame;
         },
-        nextFrame: () => new Promise((resolve) => { frameWaiter = resolve; }),
+        nextFrame: () => {
+            if (frameBegan !== null) {
+                page.frameWork.push(performance.now() - frameBegan);
+                if (page.frameWork.length > 8000) page.frameWork.splice(0, 4000);
+            }
+            return new Promise((resolve) => { frameWaiter = resolve; });
+        },
         nextKey,
         present,
         sound,
