@@ -337,7 +337,7 @@ function stats(values) {
         line("key to its sound heard (mean / max)", `${h.mean.toFixed(1)} / ${h.max.toFixed(1)} ms (${heard.length})`, "limit 60 ms");
     }
     line("sound blocks played (loud / all)", `${p.r.stats.loudBlocks} / ${p.r.stats.blocks}`, "");
-    line("times the output ran dry in the game", `${p.r.stats.dry - p.t0[4]}`, "0");
+    line("times the output ran dry in the game", `${p.r.stats.dry - p.t0[4]} (${p.t0[4]} before it, from the first key)`, "0");
 })().catch((e) => {
     console.error(e);
     process.exit(1);

@@ -338,7 +338,7 @@
     // so that the pacer does not take back at once the frame it gave. The least wanted is
     // at first what rides out a browser frame that comes a little late; each time the
     // output ran dry it grows, and after a while without running dry it shrinks again.
-    const kLeastSpareMs = 4;
+    const kLeastSpareMs = 8;
     const kSpareBandMs = 20;
     let wantedMs = kLeastSpareMs;
     let dryBefore = 0;
