@@ -116,7 +116,7 @@ async function page() {
         await tab.waitForFunction((t) => pcPage.virtualMs >= t, { timeout: 60000, polling: 50 }, from);
         const pids = tree(browser.process().pid);
         const t0 = await tab.evaluate(() => [pcPage.virtualMs, performance.now(), pcPage.frameTimes.length,
-                                             pcPage.sound.clock(), pcPage.sound.stats.dry]);
+                                             pcPage.sound.clock(), pcPage.sound.stats.dry, pcPage.frameWork.length]);
         const c0 = cpuTicks(pids);
         const g0 = threadTicks(pids);
         const w0 = Date.now();
@@ -130,16 +130,16 @@ async function page() {
         const c1 = cpuTicks(pids);
         const g1 = threadTicks(pids);
         const w1 = Date.now();
-        const r = await tab.evaluate((n0) => ({
+        const r = await tab.evaluate(([n0, w0]) => ({
             virtual: pcPage.virtualMs, now: performance.now(), frames: pcPage.frameTimes.slice(-(pcPage.frameTimes.length - n0) - 1),
-            work: pcPage.frameWork.slice(-(pcPage.frameTimes.length - n0)),
+            work: pcPage.frameWork.slice(w0),
             // Not the first key: it starts the sound, which takes the browser a while.
             keyWaits: pcPage.keyWaits.slice(1),
             keyTimes: pcPage.keyTimes.slice(1), heard: pcPage.sound.heard,
             base: pcPage.sound.baseLatency, output: pcPage.sound.outputLatency,
             clock: pcPage.sound.clock(), wanted: pcPage.sound.wantedMs, spare: pcPage.sound.spareMs,
             stats: pcPage.sound.stats, presents: pcPage.presents,
-        }), t0[2]);
+        }), [t0[2], t0[5]]);
         return { t0, r, cpu: (100 * (c1 - c0)) / hz / ((w1 - w0) / 1000), processes: pids.length,
                  threads: share(g0, g1, (w1 - w0) / 1000),
                  queued: queued.filter((q) => q >= 0) };
@@ -178,8 +178,7 @@ addEventListener("keydown", async () => {
 </script></body></html>`;
 // Smaller yardsticks: an empty requestAnimationFrame loop, and a still page.
 const kRafPage = `<!doctype html><html><body style="margin:0;background:#000"><script>
-window.frameTimes = [];
-function tick(t) { frameTimes.push(t); requestAnimationFrame(tick); }
+function tick() { requestAnimationFrame(tick); }
 requestAnimationFrame(tick);
 </script></body></html>`;
 const kIdlePage = `<!doctype html><html><body style="margin:0;background:#000">
@@ -283,18 +282,16 @@ function stats(values) {
 
 (async () => {
     const p = await page();
-    const intervals = [];
-    for (let i = 1; i < p.r.frames.length; i++) intervals.push(p.r.frames[i] - p.r.frames[i - 1]);
-    const f = stats(intervals);
-    const dropped = intervals.filter((d) => d > 1.5 * f.median).length;
-    // The same count for the bare canvas page, which does nothing in its frames.
-    const dropsOf = (frames) => {
-        const gaps = [];
-        for (let i = 1; i < frames.length; i++) gaps.push(frames[i] - frames[i - 1]);
-        if (!gaps.length) return null;
-        const g = stats(gaps);
-        return { dropped: gaps.filter((d) => d > 1.5 * g.median).length, max: g.max, count: gaps.length };
+    // The intervals between frames, and how many of them were dropped: longer than one and
+    // a half times the median.
+    const gapsOf = (frames) => {
+        const intervals = [];
+        for (let i = 1; i < frames.length; i++) intervals.push(frames[i] - frames[i - 1]);
+        if (!intervals.length) return null;
+        const g = stats(intervals);
+        return { intervals, stats: g, dropped: intervals.filter((d) => d > 1.5 * g.median).length };
     };
+    const { intervals, stats: f, dropped } = gapsOf(p.r.frames);
     const wall = p.r.now - p.t0[1];
     const virtual = p.r.virtual - p.t0[0];
     const n = await nativeWindow();
@@ -310,9 +307,10 @@ function stats(values) {
     line("", "page (headless Chromium)", "yardstick");
     line("frames that paced virtual time", `${intervals.length} in ${(wall / 1000).toFixed(1)} s`, `${(wall / f.median).toFixed(0)} at the median interval`);
     line("frame interval (median / 99 % / max)", `${f.median.toFixed(2)} / ${f.p99.toFixed(2)} / ${f.max.toFixed(2)} ms`, "16.67 ms at 60 Hz");
-    const bare = dropsOf(yard.canvas.frames);
+    // The bare canvas page, which does nothing in its frames, counted alike.
+    const bare = gapsOf(yard.canvas.frames);
     line("frames dropped (interval > 1.5 median)", `${dropped}`,
-         bare ? `bare canvas page: ${bare.dropped} of ${bare.count} in ${yard.canvas.wall.toFixed(0)} s (max ${bare.max.toFixed(1)} ms)` : "0");
+         bare ? `bare canvas page: ${bare.dropped} of ${bare.intervals.length} in ${yard.canvas.wall.toFixed(0)} s (max ${bare.stats.max.toFixed(1)} ms)` : "0");
     const audioRate = (p.r.clock[0] - p.t0[3][0]) * 1000 / (p.r.clock[1] - p.t0[3][1]);
     const work = stats(p.r.work);
     line("the page's work in a frame (median / 99 % / max)", `${work.median.toFixed(2)} / ${work.p99.toFixed(2)} / ${work.max.toFixed(2)} ms`, "a frame: 16.7 ms");
