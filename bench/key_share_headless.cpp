@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "host/display_frame.h"
-#include "host/key_script.h"
-#include "host/machine_setup.h"
-#include "host/options.h"
-#include "host/scripted_keyboard.h"
+#include "host/core/display_frame.h"
+#include "host/core/key_script.h"
+#include "host/core/machine_setup.h"
+#include "host/core/options.h"
+#include "host/core/scripted_keyboard.h"
 #include "platform/machine.h"
 #include "shooter/frame.h"
 

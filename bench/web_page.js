@@ -14,7 +14,7 @@ const os = require("os");
 const path = require("path");
 const { spawn } = require("child_process");
 const puppeteer = require(path.join(__dirname, "../tests/web/node_modules/puppeteer-core"));
-const { serve } = require("../web/serve.js");
+const { serve } = require("../host/web/page/serve.js");
 
 const [webDir, nativeRun] = process.argv.slice(2).map((p) => path.resolve(p));
 // Fast letters: the demo player wins the whole game in about a minute.

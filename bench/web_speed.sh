@@ -6,7 +6,7 @@
 # five runs each, as wall time of the whole process and of the game alone: natively the
 # process less its start-up (the best of five runs of the same program that stop at 1 ms),
 # under node the program's own time after node has loaded and compiled the module
-# (web/node_run.js), and that less the program's own time in a run to 1 ms, its start-up
+# (host/web/page/node_run.js), and that less the program's own time in a run to 1 ms, its start-up
 # as the native figure leaves it out (the machine, the data files). Every start-up is
 # printed.
 # Usage: bench/web_speed.sh [NATIVE_BUILD] (default build, built).
@@ -54,8 +54,8 @@ best() {  # best PROGRAM LIMIT KEYS COMMAND...: the shortest wall time of five r
     min <times
 }
 native_cmd() { "$native/run/$program" "$@"; }
-web_cmd() { node "$root/web/node_run.js" "$web" "$program" "$@"; }
-plain_cmd() { node "$root/web/node_run.js" "$plain/page" "$program" "$@"; }
+web_cmd() { node "$root/host/web/page/node_run.js" "$web" "$program" "$@"; }
+plain_cmd() { node "$root/host/web/page/node_run.js" "$plain/page" "$program" "$@"; }
 
 # The start-up of each program: natively the whole process, under node the whole process
 # and the program's own part of it.

@@ -1,6 +1,6 @@
 #include "crates/demo_player.h"
 #include "crates/frame.h"
-#include "host/run_program.h"
+#include "host/native/run_program.h"
 
 int main(int argc, char** argv) {
     return pc::host::run_program(

@@ -1,4 +1,4 @@
-#include "host/run_program.h"
+#include "host/native/run_program.h"
 #include "hurdles/demo_player.h"
 #include "hurdles/frame.h"
 

@@ -85,9 +85,13 @@ titles=(shooter:MIGOTKI hurdles:HOPLA crates:PLAMOTY)
 for entry in "${titles[@]}"; do
     p=${entry%%:*}
     cp "$wasm_build/$p.js" "$wasm_build/$p.wasm" "$out/"
-    sed -e "s/@PROGRAM@/$p/g" -e "s/@TITLE@/${entry#*:} ($p)/g" web/game.html >"$out/$p.html"
+    sed -e "s/@PROGRAM@/$p/g" -e "s/@TITLE@/${entry#*:} ($p)/g" host/web/page/game.html >"$out/$p.html"
 done
-cp web/index.html web/page.js web/page.css web/sound_queue.js web/audio_worklet.js "$out/"
+# The page's own files: every one of host/web/page/ but the game page's template and the
+# two node tools (the server and the headless runner).
+for f in host/web/page/*; do
+    case ${f##*/} in game.html | serve.js | node_run.js) ;; *) cp "$f" "$out/" ;; esac
+done
 # The data files: everything in the native run directory but the programs.
 find "$out/data" -mindepth 1 -delete
 names=()

@@ -1,4 +1,4 @@
-#include "host/run_program.h"
+#include "host/native/run_program.h"
 #include "shooter/demo_player.h"
 #include "shooter/frame.h"
 

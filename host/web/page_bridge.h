@@ -1,4 +1,4 @@
-// The calls between the web front end and its page (web/page.js), the page's side being
+// The calls between the web front end and its page (host/web/page/page.js), the page's side being
 // the object `pcHost` that the page hands to the module. Each call is small and made at
 // most a few times per frame of the emulated display.
 #pragma once

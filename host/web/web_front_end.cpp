@@ -1,6 +1,6 @@
 #include "host/web/web_front_end.h"
 
-#include "host/dom_key_codes.h"
+#include "host/web/dom_key_codes.h"
 #include "host/web/page_bridge.h"
 #include "platform/audio_devices.h"
 #include "platform/machine.h"

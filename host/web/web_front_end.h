@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "host/display_frame.h"
-#include "host/front_end.h"
-#include "host/page_keys.h"
-#include "host/page_pacer.h"
+#include "host/core/display_frame.h"
+#include "host/core/front_end.h"
+#include "host/web/page_keys.h"
+#include "host/web/page_pacer.h"
 #include "platform/audio_sink.h"
 
 namespace pc::host::web {

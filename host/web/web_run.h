@@ -6,7 +6,7 @@
 // program ended goes to the page (page_ended) as well as to stderr.
 #pragma once
 
-#include "host/run_program.h"
+#include "host/native/run_program.h"
 
 namespace pc::host::web {
 

@@ -1,4 +1,4 @@
-#include "host/changed_rows.h"
+#include "host/core/changed_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Work in a child process that always ends: when it finishes, when the parent is asked to
 // stop (SIGINT, SIGTERM), and when the time limit has passed; the child's own children
 // (as SDL's message box starts one) end with it.
-#include "host/child_process.h"
+#include "host/window/child_process.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "host/display_frame.h"
+#include "host/core/display_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/dom_key_codes.h"
+#include "host/web/dom_key_codes.h"
 
 #include <gtest/gtest.h>
 

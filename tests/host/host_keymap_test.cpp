@@ -1,4 +1,4 @@
-#include "host/host_keymap.h"
+#include "host/core/host_keymap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Host keys on their way to the emulated keyboard: handed in at the time given, a quick
 // tap held down for a frame so that a program looking once a frame sees it, a release
 // that comes later passed on at once, and every held key let go when the focus is lost.
-#include "host/host_keys.h"
+#include "host/window/host_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/letterbox.h"
+#include "host/window/letterbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/machine_setup.h"
+#include "host/core/machine_setup.h"
 
 #include <gtest/gtest.h>
 

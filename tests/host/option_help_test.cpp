@@ -1,4 +1,4 @@
-#include "host/option_help.h"
+#include "host/core/option_help.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/options.h"
-#include "host/run_program.h"
+#include "host/core/options.h"
+#include "host/native/run_program.h"
 
 namespace pc::host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/pace_plan.h"
+#include "host/window/pace_plan.h"
 
 #include <gtest/gtest.h>
 

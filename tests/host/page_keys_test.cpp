@@ -1,4 +1,4 @@
-#include "host/page_keys.h"
+#include "host/web/page_keys.h"
 
 #include <gtest/gtest.h>
 

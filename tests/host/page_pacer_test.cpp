@@ -1,4 +1,4 @@
-#include "host/page_pacer.h"
+#include "host/web/page_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/png_writer.h"
+#include "host/core/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/png_reader.h"
+#include "host/core/png_reader.h"
 #include "platform/vga_renderer.h"
 #include "support/full_disk.h"
 

@@ -1,11 +1,11 @@
-#include "host/screenshots.h"
+#include "host/core/screenshots.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "host/host_error.h"
-#include "host/png_reader.h"
+#include "host/core/host_error.h"
+#include "host/core/png_reader.h"
 #include "platform/bios.h"
 #include "platform/vga.h"
 #include "platform/vga_renderer.h"

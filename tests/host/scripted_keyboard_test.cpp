@@ -1,4 +1,4 @@
-#include "host/scripted_keyboard.h"
+#include "host/core/scripted_keyboard.h"
 
 #include <gtest/gtest.h>
 

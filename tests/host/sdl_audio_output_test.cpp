@@ -1,7 +1,7 @@
 // The window's sound device through SDL's dummy driver: paused after half a second of
 // silence, closed after two seconds (so its thread stops waking), opened again by the
 // next sound, which is queued at once.
-#include "host/sdl_audio_output.h"
+#include "host/window/sdl_audio_output.h"
 
 #include <gtest/gtest.h>
 

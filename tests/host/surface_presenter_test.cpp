@@ -1,14 +1,14 @@
 // The window surface presenter on SDL's dummy video driver, whose window surface is plain
 // memory: what it draws can be read back.
-#include "host/surface_presenter.h"
+#include "host/window/surface_presenter.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 
-#include "host/presenter_choice.h"
-#include "host/sdl_handles.h"
+#include "host/window/presenter_choice.h"
+#include "host/window/sdl_handles.h"
 #include "platform/scheduler.h"
 #include "platform/vga.h"
 

@@ -1,6 +1,6 @@
 // Which video drivers the window takes: the ones that show the picture always, the ones
 // that draw nowhere only when SDL_VIDEODRIVER asks for them by name.
-#include "host/video_driver_choice.h"
+#include "host/window/video_driver_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "host/png_reader.h"
+#include "host/core/png_reader.h"
 #include "tools/icons/game_icons.h"
 #include "tools/icons/icon_picture.h"
 #include "tools/icons/rgba_png.h"

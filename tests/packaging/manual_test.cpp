@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/option_help.h"
+#include "host/core/option_help.h"
 #include "tools/manual/game_pages.h"
 #include "tools/manual/manual_page.h"
 #include "tools/manual/markup.h"

@@ -7,7 +7,7 @@
 //   Esc ends it (text mode 3, status 0)
 #include <cstdint>
 
-#include "host/run_program.h"
+#include "host/native/run_program.h"
 #include "platform/pc.h"
 
 namespace {

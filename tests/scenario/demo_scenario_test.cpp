@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "host/png_reader.h"
+#include "host/core/png_reader.h"
 #include "platform/vga_renderer.h"
 #include "tests/support/scratch_dir.h"
 

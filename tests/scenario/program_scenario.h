@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png_reader.h"
+#include "host/core/png_reader.h"
 #include "tests/support/frame_calls.h"
 #include "tests/support/scratch_dir.h"
 

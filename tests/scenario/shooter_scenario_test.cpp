@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/key_script.h"
+#include "host/core/key_script.h"
 #include "platform/vga_renderer.h"
 #include "program_scenario.h"
 

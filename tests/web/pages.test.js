@@ -11,7 +11,7 @@ const path = require("path");
 const { execFile } = require("child_process");
 const puppeteer = require("puppeteer-core");
 const { readPng } = require("./png.js");
-const { serve } = require("../../web/serve.js");
+const { serve } = require("../../host/web/page/serve.js");
 
 const webDir = process.env.PC_WEB_DIR;
 const nativeRun = process.env.PC_NATIVE_RUN;
@@ -387,7 +387,7 @@ describe("the web build under node", { concurrency: true, timeout: kTest }, () =
             // Both programs find their data in the current directory or beside themselves.
             const nativeLog = comparableLog(fs.readFileSync(path.join(work, "run.log"), "utf8"),
                                             work + "/", nativeRun + "/");
-            assert.equal(await run([process.execPath, path.resolve(__dirname, "../../web/node_run.js"),
+            assert.equal(await run([process.execPath, path.resolve(__dirname, "../../host/web/page/node_run.js"),
                                     webDir, name], args), 124);
             const nodeLog = comparableLog(fs.readFileSync(path.join(work, "run.log"), "utf8"),
                                           "/cwd/", "/data/");

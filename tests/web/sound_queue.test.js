@@ -1,4 +1,4 @@
-// The sound queue between the page and its audio output (web/sound_queue.js), under node:
+// The sound queue between the page and its audio output (host/web/page/sound_queue.js), under node:
 // waiting for enough sound before playing, running dry, cutting back a queue grown too
 // long, the least left after the output's blocks, and the virtual time being played.
 "use strict";

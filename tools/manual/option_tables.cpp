@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/option_help.h"
+#include "host/core/option_help.h"
 #include "tools/manual/markup.h"
 
 namespace manual {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/png_writer.h"
+#include "host/core/png_writer.h"
 #include "platform/vga.h"
 #include "platform/vga_renderer.h"
 
