@@ -1,10 +1,10 @@
-// The sound queue between the page and its audio output (host/web/page/sound_queue.js), under node:
+// The sound queue between the page and its audio output (host/web/page/sound_queue.js),
 // waiting for enough sound before playing, running dry, cutting back a queue grown too
 // long, the least left after the output's blocks, and the virtual time being played.
 "use strict";
 const assert = require("node:assert/strict");
 const { describe, test } = require("node:test");
-require("../../web/sound_queue.js");
+require("../../host/web/page/sound_queue.js");
 
 const PcSoundQueue = globalThis.PcSoundQueue;
 const kRate = 48000;
