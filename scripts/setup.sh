@@ -4,7 +4,7 @@
 PC_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libfreetype-dev libpng-dev
              libadplug-dev libsoxr-dev libgtest-dev libgmock-dev libbenchmark-dev
              fonts-dejavu-core fonts-dejavu-extra fonts-sil-andika fonts-terminus-otb
-             desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format)
+             desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format jq)
 # The window's scenario tests and benchmarks (tests/scenario, bench/window_*.sh): a
 # virtual X server, a small window manager, real X key events.
 PC_PACKAGES+=(xvfb evilwm xdotool x11-utils libx11-dev libxtst-dev)
