@@ -1,4 +1,5 @@
-// What run_program needs of a front end besides the machine's frame hook.
+// What the run sequence (run_sequence.h) needs of a front end besides the machine's frame
+// hooks.
 #pragma once
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/native/run_program.h"
+#include "host/core/exit_status.h"
 
 namespace pc::host {
 

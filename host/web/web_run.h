@@ -1,12 +1,11 @@
 // The entry that each program's main() of the web build calls, in place of run_program:
-// parses the same platform options (the page turns its URL parameters into them), builds
-// the emulated PC and runs the program's DOS-level main with its own path as the only
-// argument. In a page the front end is the page's (web_front_end.h); with --headless, as
-// under node, it is the headless one and virtual time runs as fast as it can. How the
-// program ended goes to the page (page_ended) as well as to stderr.
+// the run sequence (host/core/run_sequence.h) with the page's front end (web_front_end.h),
+// or under node, with --headless, the headless one, whose virtual time runs as fast as it
+// can. The page learns how the program ended and what went wrong (page_ended); stderr
+// gets it too.
 #pragma once
 
-#include "host/native/run_program.h"
+#include "host/core/program_info.h"
 
 namespace pc::host::web {
 
