@@ -10,15 +10,12 @@
 
 #include "hurdles/screen.h"
 #include "support/hurdles_fixture.h"
+#include "support/log_lines.h"
 
 namespace hurdles::testing {
 namespace {
 
-long count_of(const std::string& text, const std::string& words) {
-    long n = 0;
-    for (auto at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) ++n;
-    return n;
-}
+using pc::testing::count_lines;
 
 class RoundsTest : public GameScreenTest {
   protected:
@@ -93,8 +90,8 @@ TEST_F(RoundsTest, TheDemonstrationJumpsEveryFenceWithATone) {
         const std::size_t from = m().log().captured().size();
         const long before = frames();
         ruch_g();
-        EXPECT_EQ(count_of(log_since(from), speaker_on(880)), 3);
-        EXPECT_EQ(count_of(log_since(from), "speaker off"), 3) << "each tone ends a frame later";
+        EXPECT_EQ(count_lines(log_since(from), speaker_on(880)), 3);
+        EXPECT_EQ(count_lines(log_since(from), "speaker off"), 3) << "each tone ends a frame later";
         EXPECT_EQ(ludpozg, 128);
         EXPECT_EQ(frames() - before, 100 / t + 1);
     }
@@ -125,7 +122,7 @@ TEST_F(RoundsTest, TheChildsRunIsJudgedAtEveryJumpPoint) {
         EXPECT_EQ(ruch_d(), c.result);
         every_frame({});
         EXPECT_EQ(ludpozd, c.stops_at);
-        EXPECT_EQ(count_of(log_since(from), speaker_on(880)), c.tones);
+        EXPECT_EQ(count_lines(log_since(from), speaker_on(880)), c.tones);
         EXPECT_FALSE(m().exit_report().speaker_sounding);
         EXPECT_TRUE(m().exit_report().vectors_replaced.empty())
             << "the keyboard handler is removed";

@@ -52,12 +52,12 @@ TEST_P(CratesKindScenario, CompleteRoundsAtEveryTempoWithOneAndThreePasses) {
         const auto lines = log("game.log");
         expect_clean_end(lines);
         // The layout, the clearing after a completed round and the next layout.
-        EXPECT_GE(count(lines, kBeep), 3 * kSlots[kind]);
-        EXPECT_EQ(count(lines, kBeep) % kSlots[kind], 0) << "every walk passes every board";
-        EXPECT_EQ(count(lines, "vector 09 set"), count(lines, "vector 09 restored"));
-        EXPECT_EQ(count(lines, "vector 08 set"), count(lines, "vector 08 restored"));
+        EXPECT_GE(count_lines(lines, kBeep), 3 * kSlots[kind]);
+        EXPECT_EQ(count_lines(lines, kBeep) % kSlots[kind], 0) << "every walk passes every board";
+        EXPECT_EQ(count_lines(lines, "vector 09 set"), count_lines(lines, "vector 09 restored"));
+        EXPECT_EQ(count_lines(lines, "vector 08 set"), count_lines(lines, "vector 08 restored"));
         // The timer runs at 1 193 182 / 117 Hz in every animation and is set back.
-        EXPECT_GE(count(lines, "pit0 divisor 117"), 4);
+        EXPECT_GE(count_lines(lines, "pit0 divisor 117"), 4);
     }
 }
 
@@ -71,8 +71,8 @@ TEST_F(CratesScenario, EscEndsTheIntroOnlyThenTheOptionScreenThenTheFarewell) {
     const auto lines = log("esc.log");
     expect_clean_end(lines);
     // The intro had its handler; nothing else installed one.
-    EXPECT_EQ(count(lines, "vector 09 set"), 1);
-    EXPECT_EQ(count(lines, kBeep), 0) << "no game was started";
+    EXPECT_EQ(count_lines(lines, "vector 09 set"), 1);
+    EXPECT_EQ(count_lines(lines, kBeep), 0) << "no game was started";
     // The farewell waited for its key: the program ended after the third key.
     const auto downs = starting(lines, "key down");
     ASSERT_EQ(downs.size(), 3u);
@@ -91,9 +91,9 @@ TEST_F(CratesScenario, EscInPlayReturnsToTheOptionScreen) {
     const auto lines = log("play.log");
     expect_clean_end(lines);
     // Two layouts, one of six boards and one of four, and no clearing.
-    EXPECT_EQ(count(lines, kBeep), 6 + 4);
-    EXPECT_EQ(count(lines, "vector 09 set"), 3) << "the intro and two rounds";
-    EXPECT_EQ(count(lines, "vector 09 restored"), 3);
+    EXPECT_EQ(count_lines(lines, kBeep), 6 + 4);
+    EXPECT_EQ(count_lines(lines, "vector 09 set"), 3) << "the intro and two rounds";
+    EXPECT_EQ(count_lines(lines, "vector 09 restored"), 3);
 }
 
 TEST_F(CratesScenario, DataFilesAreFoundBesideTheProgramFromAnotherDirectory) {

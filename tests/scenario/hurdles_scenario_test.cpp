@@ -43,8 +43,10 @@ TEST_F(HurdlesScenario, TenRoundsOfEveryKindAtBothTemposWinTheReward) {
             expect_clean_end(lines);
             // The reward tune is read for the title and again for the reward of the game.
             EXPECT_EQ(tune_reads(lines), 2);
-            EXPECT_GE(count(lines, "vector 09 set"), 10) << "a keyboard handler for every run";
-            EXPECT_EQ(count(lines, "vector 09 set"), count(lines, "vector 09 restored"));
+            EXPECT_GE(count_lines(lines, "vector 09 set"), 10)
+                << "a keyboard handler for every run";
+            EXPECT_EQ(count_lines(lines, "vector 09 set"),
+                      count_lines(lines, "vector 09 restored"));
         }
 }
 
@@ -64,8 +66,8 @@ TEST_F(HurdlesScenario, WithoutACardEverySuccessChirpsAndTheRewardPlaysTheSpeake
     ASSERT_EQ(run(game("Enter", "--sb none --log " + in_scratch("s.log"))), 0) << stderr_text();
     const auto lines = log("s.log");
     expect_clean_end(lines);
-    EXPECT_EQ(count(lines, speaker_on(1720)), 10);
-    EXPECT_EQ(count(lines, speaker_on(3440)), 10);
+    EXPECT_EQ(count_lines(lines, speaker_on(1720)), 10);
+    EXPECT_EQ(count_lines(lines, speaker_on(3440)), 10);
     EXPECT_TRUE(starting(lines, "dsp").empty());
     EXPECT_TRUE(starting(lines, "opl").empty());
     EXPECT_EQ(tune_reads(lines), 0) << "no tune is read without a card";
@@ -101,9 +103,9 @@ TEST_F(HurdlesScenario, EveryCardPortAndLineIsFoundAndPutBack) {
         const int raised = c.irq == 2 ? 9 : c.irq;
         EXPECT_TRUE(contains(lines, "sb irq " + std::to_string(raised)));
         // Every jump is one single-cycle block of the jump sample.
-        const long jumps = count(lines, "dsp 14");
+        const long jumps = count_lines(lines, "dsp 14");
         EXPECT_GE(jumps, 2);
-        EXPECT_EQ(count(lines, "dma1 start"), jumps);
+        EXPECT_EQ(count_lines(lines, "dma1 start"), jumps);
     }
 }
 
@@ -143,8 +145,8 @@ TEST_F(HurdlesScenario, EscInsteadOfTheStartPressReturnsToTheOptionsScreen) {
         << stderr_text();
     const auto lines = log("esc.log");
     expect_clean_end(lines);
-    EXPECT_EQ(count(lines, "vector 09 set"), 1);
-    EXPECT_EQ(count(lines, "vector 09 restored"), 1);
+    EXPECT_EQ(count_lines(lines, "vector 09 set"), 1);
+    EXPECT_EQ(count_lines(lines, "vector 09 restored"), 1);
 }
 
 }  // namespace

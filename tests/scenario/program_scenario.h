@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/core/png_reader.h"
 #include "tests/support/frame_calls.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/scratch_dir.h"
 
 namespace scenario {
@@ -37,35 +37,10 @@ inline void write_bytes(const fs::path& p, const std::vector<std::uint8_t>& byte
                static_cast<std::streamsize>(bytes.size()));
 }
 
-// Event log lines (time in ms, words).
-struct LogLine {
-    double ms;
-    std::string words;
-};
-
-inline std::vector<LogLine> parse_log(const std::string& text) {
-    std::vector<LogLine> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto space = line.find(' ');
-        if (space == std::string::npos) continue;
-        lines.push_back({std::stod(line.substr(0, space)), line.substr(space + 1)});
-    }
-    return lines;
-}
-
-inline std::vector<LogLine> starting(const std::vector<LogLine>& log, const std::string& prefix,
-                                     double from_ms = -1) {
-    std::vector<LogLine> out;
-    for (const LogLine& l : log)
-        if (l.ms >= from_ms && l.words.rfind(prefix, 0) == 0) out.push_back(l);
-    return out;
-}
-
-inline long count(const std::vector<LogLine>& log, const std::string& prefix) {
-    return static_cast<long>(starting(log, prefix).size());
-}
+using pc::testing::count_lines;
+using pc::testing::LogLine;
+using pc::testing::parse_log;
+using pc::testing::starting;
 
 inline bool contains(const std::vector<LogLine>& log, const std::string& words) {
     for (const LogLine& l : log)

@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/keyboard_controller.h"
 #include "platform/machine.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/scratch_dir.h"
 
 namespace pc::testing {
@@ -64,18 +66,29 @@ class MachineTest : public ::testing::Test {
     // with `prefix`, without the time stamp.
     std::vector<std::string> log_lines(const std::string& prefix, std::size_t mark = 0) {
         std::vector<std::string> out;
-        const std::string& text = m().log().captured();
-        std::size_t pos = mark;
-        while (pos < text.size()) {
-            std::size_t end = text.find('\n', pos);
-            if (end == std::string::npos) end = text.size();
-            const std::string line = text.substr(pos, end - pos);
-            const std::size_t space = line.find(' ');
-            if (space != std::string::npos && line.compare(space + 1, prefix.size(), prefix) == 0)
-                out.push_back(line.substr(space + 1));
-            pos = end + 1;
-        }
+        for (const LogLine& l : starting(parse_log(m().log().captured().substr(mark)), prefix))
+            out.push_back(l.words);
         return out;
+    }
+    // How many lines of the event log from `mark` on have words beginning with `prefix`.
+    long log_count(const std::string& prefix, std::size_t mark = 0) {
+        return count_lines(m().log().captured().substr(mark), prefix);
+    }
+
+    // Runs `f` with the power set to go off `limit` of virtual time from now, so that a
+    // loop of the program that never ends (each of its calls lets virtual time pass) fails
+    // the test, naming `what`, instead of hanging it. False when `f` was cut off there.
+    bool ends_within(Time limit, const std::string& what, const std::function<void()>& f) {
+        m().set_power_off_time(m().now() + limit);
+        try {
+            f();
+        } catch (const PowerOff&) {
+            ADD_FAILURE() << what << " had not ended after " << limit / kMillisecond
+                          << " ms of virtual time";
+            return false;
+        }
+        m().set_power_off_time(kNever);
+        return true;
     }
 
     // Presses and releases a key through the emulated keyboard, letting `hold` pass.
