@@ -78,24 +78,7 @@ std::int16_t stepped(std::int16_t v, bool up, int first, int last) {
 }
 
 void start(int choice) {
-    switch (choice) {
-        case '1':
-        case '2':
-        case '3':
-            gra1(choice - '1');
-            break;
-        case '4':
-            gra4();
-            break;
-        case '5':
-            gra5();
-            break;
-        case '6':
-            gra6();
-            break;
-        default:
-            break;
-    }
+    if (choice >= '1' && choice <= '6') gra_rodzaju(choice - '1');
 }
 
 }  // namespace

@@ -138,21 +138,7 @@ void gra(int kind) {
     for (;;) {
         nowe_tablice(kind);
         rozklad(g.slots);
-        int result = 0;
-        switch (kind) {
-            case kSymbole:
-                result = grawewn4();
-                break;
-            case kCyfry:
-                result = grawewn5();
-                break;
-            case kStrzamki:
-                result = grawewn6();
-                break;
-            default:
-                result = grawewn1(kind);
-                break;
-        }
+        const int result = grawewn_rodzaju(kind);
         if (result == kEsc) {
             fade_out();
             return;
@@ -227,6 +213,36 @@ void gra5() {
 }
 void gra6() {
     gra(kStrzamki);
+}
+
+int grawewn_rodzaju(int kind) {
+    switch (kind) {
+        case kSymbole:
+            return grawewn4();
+        case kCyfry:
+            return grawewn5();
+        case kStrzamki:
+            return grawewn6();
+        default:
+            return grawewn1(kind);
+    }
+}
+
+void gra_rodzaju(int kind) {
+    switch (kind) {
+        case kSymbole:
+            gra4();
+            break;
+        case kCyfry:
+            gra5();
+            break;
+        case kStrzamki:
+            gra6();
+            break;
+        default:
+            gra1(kind);
+            break;
+    }
 }
 
 }  // namespace crates

@@ -111,6 +111,11 @@ int grawewn1(int t);
 int grawewn4();
 int grawewn5();
 int grawewn6();
+// The routines of game kind `kind` (0-5, as rodzaj), the one place that names them: the
+// play of one game kind (gra1 with 0, 1 or 2, gra4, gra5, gra6) and of one of its rounds
+// after the layout (grawewn1 with 0, 1 or 2, grawewn4, grawewn5, grawewn6).
+void gra_rodzaju(int kind);
+int grawewn_rodzaju(int kind);
 
 // The boards of a new round as the kind lays them: ctab (nrwer for STRZAMKI), flud,
 // and the kind's cok words cleared.

@@ -60,22 +60,38 @@ class DemoPlayerTest : public CratesTest {
     }
 };
 
-// A round of every kind played by the demo player: it serves every board, lets the tune
-// play and goes on with Space; Esc in the next round ends the kind.
+// The figure files a stretch of the event log shows opened.
+std::vector<std::string> figure_files_opened(const std::string& log) {
+    std::vector<std::string> files;
+    for (const auto& line : pc::testing::starting(pc::testing::parse_log(log), "file open "))
+        for (const FigureSet& set : kFigureSets)
+            if (line.words.ends_with(std::string(set.file) + " ok")) files.push_back(set.file);
+    return files;
+}
+
+// A round of every kind played by the demo player as the option screen starts the kind:
+// the kind's figure file, its boards all served and crates of its own rules; the player
+// lets the tune play and goes on with Space; Esc in the next round ends the kind.
 TEST_F(DemoPlayerTest, PlaysARoundOfEveryKindAndGoesOn) {
     long fetches = 0;
     for (int kind = 0; kind < kKinds; ++kind)
         for (int t : {0, 2}) {
             if (t == 0 && kind != 2 && kind != 5) continue;  // slow play: two kinds
-            SCOPED_TRACE(std::to_string(kind) + " at tempo " + std::to_string(t));
+            SCOPED_TRACE(std::string(kKindRules[kind].name) + " at tempo " + std::to_string(t));
             tempo = static_cast<std::int16_t>(t);
             ilprob = 3;
             std::vector<Stage> stages;
+            std::vector<SentCrate> crates;
+            long crate_seen = lot.number;
             long esc_frame = -1;
             int most_placed = 0;
             autoplay([&] {
                 if (stages.empty() || stages.back() != stage) stages.push_back(stage);
                 most_placed = std::max(most_placed, runda.placed);
+                if (stage == Stage::kPlay && lot.number != crate_seen) {
+                    crate_seen = lot.number;
+                    if (lot.pass == 0) crates.push_back(crate_now(kind));
+                }
                 if (esc_frame >= 0) {
                     if (frames() == esc_frame + 1) key_up(kScanEsc);
                     return;
@@ -88,22 +104,15 @@ TEST_F(DemoPlayerTest, PlaysARoundOfEveryKindAndGoesOn) {
                     esc_frame = frames();
                 }
             });
-            switch (kind) {
-                case kSymbole:
-                    gra4();
-                    break;
-                case kCyfry:
-                    gra5();
-                    break;
-                case kStrzamki:
-                    gra6();
-                    break;
-                default:
-                    gra1(kind);
-                    break;
-            }
+            const std::size_t from = m().log().captured().size();
+            const bool ended =
+                ends_within(30 * 60 * pc::kSecond, "the game kind", [&] { gra_rodzaju(kind); });
             stop_hook();
-            EXPECT_EQ(most_placed, kGameKinds[kind].slots);
+            EXPECT_EQ(figure_files_opened(log_since(from)),
+                      std::vector<std::string>{kKindRules[kind].file});
+            expect_crates_of_kind(kind, crates);
+            ASSERT_TRUE(ended);
+            EXPECT_EQ(most_placed, kKindRules[kind].boards);
             ASSERT_GE(stages.size(), 2u);
             EXPECT_NE(std::find(stages.begin(), stages.end(), Stage::kLayout), stages.end());
             EXPECT_NE(std::find(stages.begin(), stages.end(), Stage::kWaiting), stages.end());
@@ -144,7 +153,7 @@ TEST_F(DemoPlayerTest, LeavesTheIntroAndTheOptionScreenAlone) {
     EXPECT_GE(option_frames, 300);
     const std::string log = log_since(from);
     // Only the three keys of this test went down.
-    EXPECT_EQ(count_of(log, "key down"), 3);
+    EXPECT_EQ(count_lines(log, "key down"), 3);
 }
 
 }  // namespace

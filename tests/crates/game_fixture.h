@@ -29,6 +29,7 @@
 #include "platform/pc_speaker.h"
 #include "platform/vga.h"
 #include "support/frame_calls.h"
+#include "support/log_lines.h"
 #include "support/program_fixture.h"
 
 namespace crates::testing {
@@ -41,12 +42,84 @@ inline constexpr std::uint8_t kPanel = 14;
 inline constexpr std::uint8_t kBoardEdge = 6;
 inline constexpr std::uint8_t kCrateFrame = 8;
 
+using pc::testing::count_lines;
 using pc::testing::heard_hz;
 
 // Row r of figure k in our files: never empty, different for every figure.
 inline std::uint32_t figure_row(int k, int r) {
     std::uint32_t v = static_cast<std::uint32_t>(k * 26 + r + 1) * 2654435761u;
     return v | 0x00100800u;
+}
+
+// What only the rounds of each game kind do, as the game's rules give them: the figure
+// file shown, the number of boards, the figures e a crate can show with the kind each one
+// is (e / drawings; in STRZAMKI arrow e - 4 * the round's set), and whether crates of
+// kinds on no board are sent.
+struct KindRules {
+    const char* name;
+    const char* file;
+    int boards;
+    int first_e, last_e;
+    int drawings;
+    bool off_board;
+};
+inline constexpr KindRules kKindRules[kKinds] = {
+    {"FIGURY 1", "plamoty.bin", 6, 0, 17, 3, false},
+    {"FIGURY 2", "plamoty.bin", 6, 18, 35, 3, false},
+    {"FIGURY 3", "plamoty.bin", 6, 0, 35, 3, true},
+    {"SYMBOLE", "symbole.bin", 6, 0, 35, 1, true},
+    {"CYFRY", "drobaty.bin", 6, 0, 39, 4, true},
+    {"STRZAMKI", "strzamki.bin", 4, 0, 35, 1, false},
+};
+
+// A crate the helicopter brought: its figure and kind as the game chose them, the arrow
+// set of the round, and whether its kind (by the rules) lay on one of the boards.
+struct SentCrate {
+    int e, kind, set;
+    bool on_board;
+};
+
+// The crate flying now, when the helicopter has just brought it (its first pass).
+inline SentCrate crate_now(int kind) {
+    const KindRules& rules = kKindRules[kind];
+    const int k = kind == kStrzamki ? lot.e - 4 * nrwer : lot.e / rules.drawings;
+    bool on_board = kind == kStrzamki && k >= 0 && k < 4;
+    for (int s = 0; s < rules.boards && kind != kStrzamki; ++s) on_board |= ctab[s] == k;
+    return {lot.e, lot.kind, nrwer, on_board};
+}
+
+// The crates of a game kind's rounds follow its rules: figures of its range and their
+// kinds; crates of kinds on no board exactly in the kinds that send them; in SYMBOLE, no
+// symbol again before eight others.
+inline void expect_crates_of_kind(int kind, const std::vector<SentCrate>& crates) {
+    const KindRules& rules = kKindRules[kind];
+    SCOPED_TRACE(rules.name);
+    ASSERT_FALSE(crates.empty());
+    long off_board = 0;
+    for (std::size_t i = 0; i < crates.size(); ++i) {
+        const SentCrate& c = crates[i];
+        SCOPED_TRACE("crate " + std::to_string(i) + ", figure " + std::to_string(c.e));
+        if (kind == kStrzamki) {
+            EXPECT_GE(c.e, 4 * c.set);
+            EXPECT_LE(c.e, 4 * c.set + 3);
+            EXPECT_EQ(c.kind, c.e - 4 * c.set);
+        } else {
+            EXPECT_GE(c.e, rules.first_e);
+            EXPECT_LE(c.e, rules.last_e);
+            EXPECT_EQ(c.kind, c.e / rules.drawings);
+        }
+        off_board += c.on_board ? 0 : 1;
+        if (kind == kSymbole) {
+            for (std::size_t j = i + 1; j < crates.size() && j <= i + 8; ++j) {
+                EXPECT_NE(crates[j].e, c.e) << "again after " << j - i - 1 << " others";
+            }
+        }
+    }
+    if (rules.off_board) {
+        EXPECT_GT(off_board, 0) << "crates of kinds on no board come";
+    } else {
+        EXPECT_EQ(off_board, 0) << "every crate finds its board";
+    }
 }
 
 class CratesTest : public pc::testing::ProgramTest {
@@ -119,12 +192,6 @@ class CratesTest : public pc::testing::ProgramTest {
     }
     int tone() { return m().audio().speaker().tone_hz(); }
     std::string log_since(std::size_t from) { return m().log().captured().substr(from); }
-    static long count_of(const std::string& text, const std::string& words) {
-        long n = 0;
-        for (auto at = text.find(words); at != std::string::npos; at = text.find(words, at + 1))
-            ++n;
-        return n;
-    }
 };
 
 }  // namespace crates::testing

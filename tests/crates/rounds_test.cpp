@@ -504,8 +504,8 @@ TEST_F(RoundsTest, LayoutAndClearingWalkWithTheirBeeps) {
             }
             const std::string laid = log_since(from);
             const std::string beep = "speaker on " + std::to_string(heard_hz(3520));
-            EXPECT_EQ(count_of(laid, beep), n);
-            EXPECT_EQ(count_of(laid, "speaker on"), n) << "no tune in the walk";
+            EXPECT_EQ(count_lines(laid, beep), n);
+            EXPECT_EQ(count_lines(laid, "speaker on"), n) << "no tune in the walk";
             EXPECT_TRUE(everything_put_back());
             EXPECT_NE(laid.find("vector 08 restored"), std::string::npos);
 
@@ -514,7 +514,7 @@ TEST_F(RoundsTest, LayoutAndClearingWalkWithTheirBeeps) {
             const std::size_t cleared_from = m().log().captured().size();
             skreslenie(n);
             const std::string cleared = log_since(cleared_from);
-            EXPECT_EQ(count_of(cleared, beep), n);
+            EXPECT_EQ(count_lines(cleared, beep), n);
             EXPECT_EQ(esc, 0);
             for (int s = 0; s < n; ++s) {
                 SCOPED_TRACE(s);
@@ -528,17 +528,22 @@ TEST_F(RoundsTest, LayoutAndClearingWalkWithTheirBeeps) {
         }
 }
 
-// A whole round of each kind: the child serves every board; then the tune plays with
-// nothing moving until Space, and the round returns 0 with the handlers put back.
+// A whole round of each kind, played as the game plays it: the child lets the first
+// crates fly past and then serves every board; the crates are those of the kind's own
+// rules (and nothing but its own round sends them), the kind's boards are served, and then
+// the tune plays with nothing moving until Space and the round returns 0 with the
+// handlers put back. A round that never ends (boards no crate of it can serve) fails.
 TEST_F(RoundsTest, ARoundOfEveryKindEndsWhenEveryBoardIsServed) {
+    constexpr std::size_t kLetPast = 30;  // crates of every kind come meanwhile
     for (int kind = 0; kind < kKinds; ++kind) {
-        SCOPED_TRACE(kind);
+        SCOPED_TRACE(kKindRules[kind].name);
         stage = Stage::kStarting;
         tempo = 2;
         ilprob = 1;
         scene(kind);
         nowe_tablice(kind);
-        const int n = kGameKinds[kind].slots;
+        const int n = kKindRules[kind].boards;
+        std::vector<SentCrate> crates;
         int target = -1;
         long target_pass = -1;
         long waited = 0;
@@ -569,6 +574,8 @@ TEST_F(RoundsTest, ARoundOfEveryKindEndsWhenEveryBoardIsServed) {
             if (lot.number != target_pass) {
                 target_pass = lot.number;
                 target = -1;
+                if (lot.pass == 0) crates.push_back(crate_now(kind));
+                if (crates.size() <= kLetPast) return;
                 for (int s = 0; s < n; ++s)
                     if (rodzaj_slotu(s) == lot.kind) target = s;
             }
@@ -580,23 +587,14 @@ TEST_F(RoundsTest, ARoundOfEveryKindEndsWhenEveryBoardIsServed) {
                 target = -1;
             }
         });
-        int result = 0;
-        switch (kind) {
-            case kSymbole:
-                result = grawewn4();
-                break;
-            case kCyfry:
-                result = grawewn5();
-                break;
-            case kStrzamki:
-                result = grawewn6();
-                break;
-            default:
-                result = grawewn1(kind);
-                break;
-        }
+        int result = -1;
+        const bool ended = ends_within(20 * 60 * pc::kSecond, "the round",
+                                       [&] { result = grawewn_rodzaju(kind); });
         stop_hook();
+        expect_crates_of_kind(kind, crates);
+        ASSERT_TRUE(ended);
         EXPECT_EQ(result, 0);
+        EXPECT_GT(crates.size(), kLetPast);
         EXPECT_EQ(runda.placed, n);
         for (int s = 0; s < n; ++s) {
             EXPECT_EQ(cok[rodzaj_slotu(s)], 1) << s;
@@ -605,7 +603,7 @@ TEST_F(RoundsTest, ARoundOfEveryKindEndsWhenEveryBoardIsServed) {
         EXPECT_FALSE(went_through(Stage::kFetch));
         EXPECT_GE(waited, 200);
         EXPECT_FALSE(moved_while_waiting);
-        EXPECT_GT(count_of(log_since(waiting_from), "speaker on"), 5) << "the tune plays";
+        EXPECT_GT(count_lines(log_since(waiting_from), "speaker on"), 5) << "the tune plays";
         EXPECT_TRUE(everything_put_back());
         stages_.clear();
     }
@@ -755,7 +753,7 @@ TEST_F(RoundsTest, AGameKindPlaysRoundsUntilEsc) {
     const std::string log = log_since(from);
     EXPECT_EQ(plays, 2);
     // Two layouts and the clearing between them, four boards each.
-    EXPECT_EQ(count_of(log, "speaker on " + std::to_string(heard_hz(3520))), 3 * 4);
+    EXPECT_EQ(count_lines(log, "speaker on " + std::to_string(heard_hz(3520))), 3 * 4);
     for (int i = 0; i < 64; ++i) EXPECT_EQ(m().vga().dac_entry(i), pc::VgaDac::Entry{}) << i;
     EXPECT_TRUE(everything_put_back());
 }
