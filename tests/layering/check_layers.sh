@@ -46,4 +46,27 @@ check "host files in device code" 'fopen|fstream|std::filesystem|#include\s*<(fs
     --except platform/dos.h platform/dos.cpp platform/event_log.cpp platform/wav_writer.cpp platform/wav_writer.h
 check "Emscripten outside host/web/" '#include\s*[<"]emscripten|EM_(JS|ASYNC_JS|ASM)|__EMSCRIPTEN__' \
     "${programs[@]}" platform host tools tests bench --except 'host/web/[^:]*'
+
+# --- the rooms of host/ -----------------------------------------------------------------
+# The portable core (host/core/) and the headless front end (host/headless/) build for
+# every entry, the web's too: they include no other room of host/ and nothing of SDL, X11
+# or Emscripten, and they read no wall clock (a run follows from its options; the entries
+# give the time of day). The window front end and the web front end know nothing of each
+# other; the native programs' entry (host/native/) is included by no room of host/; only
+# host/window/ names SDL or Xlib, and of host/web/ only the page's bridge names Emscripten.
+host_portable=(host/core host/headless)
+check "another room of host/ in host/core or host/headless" '#include\s*"host/(window|web|native)/' \
+    "${host_portable[@]}"
+check "SDL, X11 or Emscripten in host/core or host/headless" \
+    '#include\s*[<"](SDL|X11/|emscripten)|\bSDL_|EM_(JS|ASYNC_JS|ASM)|__EMSCRIPTEN__' "${host_portable[@]}"
+check "wall clock in host/core or host/headless" 'std::chrono|#include\s*<chrono>|gettimeofday|clock_gettime|std::time\(|[^:.a-z_]time\(\s*(NULL|nullptr|0)?\s*\)' \
+    "${host_portable[@]}"
+check "host/web/ in host/window/" '#include\s*"host/web/' host/window
+check "host/window/ in host/web/" '#include\s*"host/window/' host/web
+check "host/native/ in another room of host/" '#include\s*"host/native/' host --except 'host/native/[^:]*'
+check "SDL or Xlib in host/ outside host/window/" \
+    '#include\s*[<"](SDL|X11/)|\bSDL_|\bX(Open|Close)Display|\bXSetErrorHandler|\bXEvent\b' host \
+    --except 'host/window/[^:]*'
+check "Emscripten in host/web/ outside its page bridge" '#include\s*[<"]emscripten|EM_(JS|ASYNC_JS|ASM)' \
+    host/web --except host/web/page_bridge.cpp
 exit $status
