@@ -130,9 +130,14 @@ KeyScriptResult parse_key_script(std::string_view text) {
         if (verb == "wait") {
             long long ms = -1;
             const auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), ms);
-            if (ec != std::errc() || p != arg.data() + arg.size() || ms < 0 || ms > 100'000'000)
+            const bool whole = p == arg.data() + arg.size() && !arg.empty() &&
+                               (ec == std::errc() || ec == std::errc::result_out_of_range);
+            // A wait too long for 64 bits is past the longest run too.
+            const bool too_long = ec == std::errc::result_out_of_range && !arg.starts_with('-');
+            if (!whole || (ms < 0 && !too_long))
                 return fail("wait needs a whole number of milliseconds");
-            if (ms * kMillisecond > kLongestRun - t) return fail(past_the_longest_run());
+            if (too_long || ms > kLongestRunMs || ms * kMillisecond > kLongestRun - t)
+                return fail(past_the_longest_run());
             t += ms * kMillisecond;
         } else if (verb == "down" || verb == "up" || verb.empty()) {
             if (colon != std::string_view::npos && verb.empty()) return fail("unknown step");

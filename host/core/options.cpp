@@ -1,119 +1,160 @@
 #include "host/core/options.h"
 
-#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "host/core/option_help.h"
 #include "host/core/quoted.h"
-#include "host/core/run_limits.h"
 
 namespace pc::host {
 
 namespace {
 
-template <typename T>
-bool parse_number(std::string_view s, T& out, int base = 10) {
+// What reading a number found.
+enum class Number { kGood, kNotANumber, kOutOfRange };
+
+// A whole number written in `base`, all of `s` (hexadecimal ones without a sign, 0x may go
+// first), within low-high. A number too large for 64 bits is out of range too.
+Number whole_number(std::string_view s, int base, std::int64_t low, std::int64_t high,
+                    std::int64_t& out) {
     if (base == 16 && (s.starts_with("0x") || s.starts_with("0X"))) s.remove_prefix(2);
-    if (s.empty()) return false;
-    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, base);
-    return ec == std::errc() && p == s.data() + s.size();
+    if (s.empty()) return Number::kNotANumber;
+    const char* const end = s.data() + s.size();
+    bool in_range = true;
+    if (base == 16) {
+        std::uint64_t u = 0;
+        const auto [p, ec] = std::from_chars(s.data(), end, u, base);
+        if (p != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
+            return Number::kNotANumber;
+        in_range = ec == std::errc() && u <= static_cast<std::uint64_t>(high);
+        out = in_range ? static_cast<std::int64_t>(u) : 0;
+    } else {
+        const auto [p, ec] = std::from_chars(s.data(), end, out, base);
+        if (p != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
+            return Number::kNotANumber;
+        in_range = ec == std::errc();
+    }
+    return in_range && out >= low && out <= high ? Number::kGood : Number::kOutOfRange;
 }
 
-bool parse_real(const std::string& s, double& out) {
+// A number as strtod reads it (leading spaces, exponents), all of `s`, finite.
+bool real_number(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size();
+    return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
-// The options and whether each takes a value come from their descriptions.
-const OptionHelp* find_option(std::string_view name) {
-    for (const OptionHelp& o : option_help())
-        if (o.name == name) return &o;
-    return nullptr;
+// Sets the option's field to `value`; the table has checked that the field holds what the
+// option's kind gives.
+template <typename T>
+void set_field(Options& options, const OptionField& field, T value) {
+    std::visit(
+        [&](auto member) {
+            if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
+                using Field = std::remove_cvref_t<decltype(options.*member)>;
+                if constexpr (std::is_same_v<Field, T>)
+                    options.*member = std::move(value);
+                else if constexpr (std::is_same_v<T, std::int64_t> &&
+                                   (std::is_same_v<Field, int> ||
+                                    std::is_same_v<Field, std::uint16_t>))
+                    options.*member = static_cast<Field>(value);
+                else if constexpr (std::is_same_v<T, std::int64_t> &&
+                                   std::is_same_v<Field, std::optional<std::int64_t>>)
+                    options.*member = value;
+            }
+        },
+        field);
 }
 
-// Applies one option; returns an error message or "".
-std::string apply(Options& o, std::string_view name, const std::string& v, bool& display_chosen) {
-    const std::string opt(name);
-    if (name == "--window") {
-        o.fullscreen = false;
-        display_chosen = true;
-    } else if (name == "--fullscreen") {
-        o.fullscreen = true;
-        display_chosen = true;
-    } else if (name == "--scale") {
-        if (!parse_number(v, o.scale) || o.scale < 1 || o.scale > 8)
-            return opt + ": expected a whole number 1-8, got " + quoted(v);
-        display_chosen = true;
-    } else if (name == "--headless") {
-        o.headless = true;
-    } else if (name == "--keys") {
-        KeyScriptResult r = parse_key_script(v);
-        if (!r.ok()) return opt + ": " + r.error;
-        o.keys = std::move(r.script);
-    } else if (name == "--screenshot") {
-        const std::size_t colon = v.find(':');
-        std::int64_t ms = -1;
-        if (colon == std::string::npos || !parse_number(std::string_view(v).substr(0, colon), ms) ||
-            ms < 0 || ms > kLongestRunMs || colon + 1 == v.size())
-            return opt + ": expected MS:FILE.png (virtual milliseconds and a file), got " +
-                   quoted(v);
-        o.screenshots.push_back({ms * kMillisecond, v.substr(colon + 1)});
-    } else if (name == "--log") {
-        if (v.empty()) return opt + ": expected a file name";
-        o.log_path = v;
-    } else if (name == "--seed") {
-        std::int64_t s = -1;
-        if (!parse_number(v, s) || s < 0)
-            return opt + ": expected seconds since 1970 (a whole number), got " + quoted(v);
-        o.seed = s;
-    } else if (name == "--max-ms") {
-        std::int64_t ms = 0;
-        if (!parse_number(v, ms) || ms < 1 || ms > kLongestRunMs)
-            return opt + ": expected a positive whole number of milliseconds, got " + quoted(v);
-        o.max_ms = ms;
-    } else if (name == "--checkpoints") {
-        std::int64_t ms = 0;
-        if (!parse_number(v, ms) || ms < 1 || ms > kLongestRunMs)
-            return opt + ": expected a positive whole number of milliseconds, got " + quoted(v);
-        o.checkpoint_ms = ms;
-    } else if (name == "--strict") {
-        o.strict = true;
-    } else if (name == "--sb") {
-        if (v != "none") return opt + ": the only value is \"none\" (no Sound Blaster card)";
-        o.sb_present = false;
-    } else if (name == "--sb-port") {
-        unsigned port = 0;
-        if (!parse_number(v, port, 16) || port < 0x210 || port > 0x280 || port % 0x10)
-            return opt + ": expected a hexadecimal port 210-280 in steps of 10, got " + quoted(v);
-        o.sb_port = static_cast<std::uint16_t>(port);
-    } else if (name == "--sb-irq") {
-        int irq = 0;
-        constexpr int kLines[] = {2, 3, 5, 7, 10, 11, 12, 15};  // the card's jumper settings
-        if (!parse_number(v, irq) ||
-            std::find(std::begin(kLines), std::end(kLines), irq) == std::end(kLines))
-            return opt + ": expected an interrupt line 2, 3, 5, 7, 10, 11, 12 or 15, got " +
-                   quoted(v);
-        o.sb_irq = irq;
-    } else if (name == "--lpt1" || name == "--lpt2") {
-        unsigned port = 0;
-        if (!parse_number(v, port, 16) || port > 0xFFFF)
-            return opt + ": expected a hexadecimal port address (0 = none), got " + quoted(v);
-        (name == "--lpt1" ? o.lpt1 : o.lpt2) = static_cast<std::uint16_t>(port);
-    } else if (name == "--mute") {
-        o.mute = true;
-    } else if (name == "--volume") {
-        double vol = -1;
-        if (!parse_real(v, vol) || !(vol >= 0.0 && vol <= 2.0))
-            return opt + ": expected a number 0-2, got " + quoted(v);
-        o.volume = vol;
-    } else if (name == "--audio-out") {
-        if (v.empty()) return opt + ": expected a file name";
-        o.audio_out = v;
-    } else if (name == "--autoplay") {
-        o.autoplay = true;
+std::string expected(const OptionHelp& row, const std::string& value) {
+    return std::string(row.name) + ": expected " + option_expected(row) + ", got " + quoted(value);
+}
+
+std::string out_of_range(const OptionHelp& row, std::string_view value) {
+    const std::string range = with_plain_spaces(range_text(row, HelpLanguage::kEnglish));
+    if (row.kind == OptionKind::kChoice)
+        return std::string(row.name) + ": " + quoted(value) + " is not one of " + range;
+    return std::string(row.name) + ": " + quoted(value) + " is out of range (" + range + ")";
+}
+
+// Reads the value of a value option into its field; returns an error message or "".
+std::string apply(const OptionHelp& row, Options& o, const std::string& v) {
+    std::int64_t n = 0;
+    switch (row.kind) {
+        case OptionKind::kWord:
+            if (v != row.argument)
+                return std::string(row.name) + ": the only value is " + quoted(row.argument) +
+                       " (" + plain_text(option_summary(row)) + ")";
+            set_field(o, row.field, row.sets);
+            return {};
+        case OptionKind::kWhole:
+        case OptionKind::kHex:
+            switch (whole_number(v, row.kind == OptionKind::kHex ? 16 : 10, row.low, row.high, n)) {
+                case Number::kNotANumber:
+                    return expected(row, v);
+                case Number::kOutOfRange:
+                    return out_of_range(row, v);
+                case Number::kGood:
+                    break;
+            }
+            if ((n - row.low) % row.step != 0) return out_of_range(row, v);
+            set_field(o, row.field, n);
+            return {};
+        case OptionKind::kChoice: {
+            const Number read = whole_number(v, 10, std::numeric_limits<std::int64_t>::min(),
+                                             std::numeric_limits<std::int64_t>::max(), n);
+            if (read == Number::kNotANumber) return expected(row, v);
+            bool listed = false;
+            for (const std::int64_t c : row.choices) listed = listed || c == n;
+            if (read == Number::kOutOfRange || !listed) return out_of_range(row, v);
+            set_field(o, row.field, n);
+            return {};
+        }
+        case OptionKind::kReal: {
+            double x = 0;
+            if (!real_number(v, x)) return expected(row, v);
+            if (!(x >= static_cast<double>(row.low) && x <= static_cast<double>(row.high)))
+                return out_of_range(row, v);
+            set_field(o, row.field, x);
+            return {};
+        }
+        case OptionKind::kText:
+            if (v.empty()) return std::string(row.name) + ": expected " + option_expected(row);
+            set_field(o, row.field, v);
+            return {};
+        case OptionKind::kKeyScript: {
+            KeyScriptResult r = parse_key_script(v);
+            if (!r.ok()) return std::string(row.name) + ": " + r.error;
+            set_field(o, row.field, std::move(r.script));
+            return {};
+        }
+        case OptionKind::kTimedFile: {
+            const std::size_t colon = v.find(':');
+            if (colon == std::string::npos || colon + 1 == v.size()) return expected(row, v);
+            const std::string_view ms = std::string_view(v).substr(0, colon);
+            switch (whole_number(ms, 10, row.low, row.high, n)) {
+                case Number::kNotANumber:
+                    return expected(row, v);
+                case Number::kOutOfRange:
+                    return out_of_range(row, ms);
+                case Number::kGood:
+                    break;
+            }
+            (o.*std::get<std::vector<ScreenshotRequest> Options::*>(row.field))
+                .push_back({n * kMillisecond, v.substr(colon + 1)});
+            return {};
+        }
+        case OptionKind::kFlag:
+        case OptionKind::kHelp:
+            break;
     }
     return {};
 }
@@ -123,7 +164,9 @@ std::string apply(Options& o, std::string_view name, const std::string& v, bool&
 ParsedOptions parse_options(std::span<const std::string> args) {
     ParsedOptions r;
     Options& o = r.options;
-    bool display_chosen = false;  // an option of the window front end
+    const std::span<const OptionHelp> table = option_help();
+    // The value each option was given first, or "" for a flag; nothing for one not given.
+    std::vector<std::optional<std::string>> given(table.size());
     auto fail = [&](std::string why) {
         r.action = ParsedOptions::Action::kError;
         r.error = std::move(why);
@@ -142,29 +185,46 @@ ParsedOptions parse_options(std::span<const std::string> args) {
             value = arg.substr(eq + 1);
             inline_value = true;
         }
-        const OptionHelp* info = find_option(name);
-        if (!info) {
+        const OptionHelp* row = find_option(name);
+        if (!row) {
             if (arg.starts_with("-")) return fail("unknown option " + quoted(name));
             return fail("unexpected argument " + quoted(arg) + " (the program takes no arguments)");
         }
-        if (info->name == "--help") {
+        if (!takes_value(*row)) {
+            if (inline_value) return fail(std::string(name) + " takes no value");
+        } else if (!inline_value) {
+            if (i + 1 == args.size()) return fail(std::string(name) + ": missing value");
+            value = args[++i];
+        }
+        if (row->kind == OptionKind::kHelp) {
             r.action = ParsedOptions::Action::kHelp;
             return r;
         }
-        const bool takes_value = !info->argument.empty();
-        if (takes_value && !inline_value) {
-            if (i + 1 == args.size()) return fail(std::string(name) + ": missing value");
-            value = args[++i];
-        } else if (!takes_value && inline_value) {
-            return fail(std::string(name) + " takes no value");
+        std::optional<std::string>& first = given[static_cast<std::size_t>(row - table.data())];
+        if (first && takes_value(*row) && !row->repeatable)
+            return fail(std::string(name) + " is given twice (" + quoted(*first) + " and " +
+                        quoted(value) + "); it takes one value");
+        if (!first) first = value;
+        if (row->kind == OptionKind::kFlag) {
+            set_field(o, row->field, row->sets);
+        } else if (std::string why = apply(*row, o, value); !why.empty()) {
+            return fail(why);
         }
-        if (std::string why = apply(o, name, value, display_chosen); !why.empty()) return fail(why);
     }
 
-    if (o.headless && display_chosen)
-        return fail("--window, --fullscreen and --scale are not used with --headless");
-    if (!o.headless && !o.audio_out.empty())
-        return fail("--audio-out records the sound of a --headless run");
+    auto is_given = [&](std::string_view name) {
+        return given[static_cast<std::size_t>(find_option(name) - table.data())].has_value();
+    };
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        if (!given[k]) continue;
+        for (const std::string_view other : table[k].excludes)
+            if (is_given(other))
+                return fail(std::string(other) + " is not used with " + option_synopsis(table[k]));
+    }
+    for (std::size_t k = 0; k < table.size(); ++k)
+        if (given[k] && !table[k].needs.empty() && !is_given(table[k].needs))
+            return fail(std::string(table[k].name) + " is used only with " +
+                        std::string(table[k].needs));
     return r;
 }
 

@@ -53,8 +53,11 @@ struct ParsedOptions {
     std::string error;  // for kError: what was wrong, naming the option
 };
 
-// Parses the arguments after the program name. Options take their value as the next
-// argument or after '=' ("--scale 2", "--scale=2").
+// Parses the arguments after the program name, as the rows of option_help.h describe them.
+// Options take their value as the next argument or after '=' ("--scale 2", "--scale=2"); an
+// option without a value is refused one. An option with a value is given once unless its
+// row says it may be repeated (--screenshot), and options that mean nothing beside each
+// other (--sb none and --sb-port) are refused together. The first fault is reported.
 ParsedOptions parse_options(std::span<const std::string> args);
 
 // The --help text.

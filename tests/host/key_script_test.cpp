@@ -139,6 +139,12 @@ TEST(KeyScript, AScriptEndsWithinTheLongestRun) {
     const KeyScriptResult longest = parse_key_script(ten_waits);
     ASSERT_TRUE(longest.ok()) << longest.error;
     EXPECT_EQ(longest.script.end, 1'000'000'000 * kMillisecond);
+    // One wait may take the whole of it, as ten shorter ones do.
+    for (const char* one_wait : {"wait:1000000000", "wait:999999940 a"}) {
+        const KeyScriptResult whole = parse_key_script(one_wait);
+        ASSERT_TRUE(whole.ok()) << one_wait << ": " << whole.error;
+        EXPECT_EQ(whole.script.end, 1'000'000'000 * kMillisecond) << one_wait;
+    }
 
     struct Case {
         std::string script;
@@ -151,6 +157,16 @@ TEST(KeyScript, AScriptEndsWithinTheLongestRun) {
         {ten_waits + "wait:1", "bad step 11 \"wait:1\""},
         {hundred_waits, "bad step 11 "},
         {hundred_waits + "Enter", "bad step 11 "},
+        // A single wait past it, however long, is told so rather than called no number.
+        {"wait:1000000001",
+         "bad step 1 \"wait:1000000001\": the script would run past "
+         "1000000000 ms"},
+        {"a wait:999999941", "bad step 2 \"wait:999999941\": the script would run past"},
+        {"wait:999999941 a", "bad step 2 \"a\": the script would run past"},
+        {"wait:99999999999999999999",
+         "bad step 1 \"wait:99999999999999999999\": the script "
+         "would run past"},
+        {"wait:-99999999999999999999", "wait needs a whole number of milliseconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script.substr(0, 40));

@@ -30,6 +30,7 @@ TEST(OptionHelp, EveryDescribedOptionIsOneTheParserTakesAsDescribed) {
         EXPECT_FALSE(o.polish.empty());
         if (name == "--help") {
             EXPECT_EQ(parse({name}).action, ParsedOptions::Action::kHelp);
+            EXPECT_EQ(parse({name + "=1"}).error, "--help takes no value");
             continue;
         }
         std::vector<std::string> args = {name};
@@ -84,6 +85,48 @@ TEST(OptionHelp, HelpTextListsEveryOptionAndStatusInColumnsWithinTheWidth) {
     // Words joined by a no-break space stay on one line.
     EXPECT_NE(text.find("48 000 Hz"), std::string::npos);
     EXPECT_EQ(usage("hurdles"), text);
+}
+
+// The bounds that the parser keeps are the ones the texts give, in both languages.
+TEST(OptionHelp, RangesAreWrittenFromTheBoundsInEnglishAndPolish) {
+    struct Case {
+        const char* option;
+        const char* english;
+        const char* polish;
+    };
+    const Case cases[] = {
+        {"--scale", "1-8", "1\u20138"},
+        {"--sb-port", "210-280 in steps of 10", "210\u2013280 co 10"},
+        {"--lpt1", "0-FFFF", "0\u2013FFFF"},
+        {"--sb-irq", "2, 3, 5, 7, 10, 11, 12 or 15", "2, 3, 5, 7, 10, 11, 12 lub 15"},
+        {"--volume", "0-2", "0\u20132"},
+        {"--max-ms", "1-1\u00a0000\u00a0000\u00a0000", "1\u20131\u00a0000\u00a0000\u00a0000"},
+        {"--screenshot", "0-1\u00a0000\u00a0000\u00a0000", "0\u20131\u00a0000\u00a0000\u00a0000"},
+        {"--log", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        const OptionHelp* o = find_option(c.option);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(range_text(*o, HelpLanguage::kEnglish), c.english);
+        EXPECT_EQ(range_text(*o, HelpLanguage::kPolish), c.polish);
+    }
+    EXPECT_EQ(find_option("--no-such-option"), nullptr);
+    EXPECT_EQ(option_summary(*find_option("--sb-irq")),
+              "Sound Blaster interrupt line (2, 3, 5, 7, 10, 11, 12 or 15; default 7)");
+    EXPECT_NE(option_polish(*find_option("--scale")).find("razy N (1\u20138; domyślnie"),
+              std::string::npos);
+    EXPECT_EQ(option_details(*find_option("--max-ms")),
+              "Virtual times go up to 1\u00a0000\u00a0000\u00a0000\u00a0ms.");
+    EXPECT_EQ(option_expected(*find_option("--sb-port")),
+              "a hexadecimal port 210-280 in steps of 10");
+    // No text keeps a placeholder that was not written out.
+    for (const OptionHelp& o : option_help()) {
+        SCOPED_TRACE(o.name);
+        for (const std::string& text :
+             {option_summary(o), option_details(o), option_polish(o), option_expected(o)})
+            EXPECT_EQ(text.find('{'), std::string::npos) << text;
+    }
 }
 
 TEST(OptionHelp, PlainTextDropsOnlyTheCodeMarks) {

@@ -26,7 +26,8 @@ constexpr Headings kEnglish = {
     "KEYS",
     "OPTIONS",
     "An option's value follows it as the next argument or after an equals sign "
-    "(`--scale 2`, `--scale=2`). The game itself takes no arguments.",
+    "(`--scale 2`, `--scale=2`); an option with a value is given once unless it says "
+    "otherwise. The game itself takes no arguments.",
     "EXIT STATUS",
     "FILES",
     "EXAMPLE",
@@ -41,7 +42,8 @@ constexpr Headings kPolish = {
     "KLAWISZE",
     "OPCJE",
     "Wartość opcji podaje się jako następny argument albo po znaku równości (`--scale 2`, "
-    "`--scale=2`). Sama gra nie przyjmuje argumentów.",
+    "`--scale=2`); opcję z wartością podaje się raz, chyba że jej opis mówi inaczej. Sama gra "
+    "nie przyjmuje argumentów.",
     "KOD WYJŚCIA",
     "PLIKI",
     "PRZYKŁAD",
@@ -81,11 +83,11 @@ std::string option_tag(const OptionHelp& o) {
 }
 
 std::string option_text(const OptionHelp& o, Language language) {
-    if (language == Language::kPolish) return sentence(o.polish);
-    std::string text = sentence(o.summary);
+    if (language == Language::kPolish) return sentence(pc::host::option_polish(o));
+    std::string text = sentence(pc::host::option_summary(o));
     if (!o.details.empty()) {
         text += ' ';
-        text += o.details;
+        text += pc::host::option_details(o);
     }
     return text;
 }

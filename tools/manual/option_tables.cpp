@@ -29,10 +29,10 @@ std::string options_table(Language language) {
     std::string out =
         english ? "| option | meaning |\n|---|---|\n" : "| opcja | znaczenie |\n|---|---|\n";
     for (const pc::host::OptionHelp& o : pc::host::option_help()) {
-        std::string meaning(english ? o.summary : o.polish);
+        std::string meaning = english ? pc::host::option_summary(o) : pc::host::option_polish(o);
         if (english && !o.details.empty()) {
             meaning += ". ";
-            meaning += o.details;
+            meaning += pc::host::option_details(o);
         }
         out += "| `" + pc::host::option_synopsis(o) + "` | " + markdown_cell(meaning) + " |\n";
     }
