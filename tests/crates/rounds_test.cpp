@@ -457,6 +457,29 @@ TEST_F(RoundsTest, PassesOfACrateThatIsNotDropped) {
     }
 }
 
+// Every pass flies at a fresh random row 25 + 4k, k = 0 ... 35: from 25 to 165, each of
+// them possible. (With Esc set a pass ends at its first step, after its row is drawn.)
+TEST_F(RoundsTest, EveryHelicopterRowFrom25To165InStepsOf4Comes) {
+    scene(kFigury1);
+    boards(kFigury1, {0, 1, 2, 3, 4, 5});
+    poczatek_rundy(kFigury1);
+    crate(0, 0);
+    esc = 1;
+    std::set<int> rows;
+    for (int i = 0; i < 3000; ++i) {
+        przeloty();
+        rows.insert(lot.hy);
+    }
+    koniec_rundy();
+    esc = 0;
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(*rows.begin(), 25);
+    EXPECT_EQ(*rows.rbegin(), 165);
+    std::set<int> every;
+    for (int k = 0; k <= 35; ++k) every.insert(25 + 4 * k);
+    EXPECT_EQ(rows, every);
+}
+
 // The layout lays each board's figure in colour 1 as the person passes it, right to
 // left, each with one beep at 3520 Hz whatever the music switch says; the clearing wipes
 // the boards and the crate places. Neither sees Esc, and both put the timer back.

@@ -16,6 +16,10 @@
 namespace hurdles::testing {
 namespace {
 
+// A game played through takes about two virtual minutes; one that runs to this limit has
+// hung (a pattern that cannot be drawn, a wait that never ends).
+constexpr pc::Time kGameLimit = 5 * 60 * pc::kSecond;
+
 class FrameTest : public HurdlesTest {
   protected:
     void SetUp() override {
@@ -57,8 +61,9 @@ TEST_F(FrameTest, TenSuccessesLightTenWindowsAndEndWithTheReward) {
     ASSERT_EQ(sb_jest, 1);
     ASSERT_GE(NSounds, 8);
     play_with_the_demo_player();
-    dziesiec_rund();
+    const bool ended = ends_within(kGameLimit, "the ten-round game", [] { dziesiec_rund(); });
     every_frame({});
+    ASSERT_TRUE(ended);
     EXPECT_EQ(stage, Stage::kReward) << "the reward ran and was ended by a key";
     for (int i = 0; i < 10; ++i) EXPECT_EQ(window_colour(i), 14) << i;
     // The sample advances after every run, failed or not, and wraps after the last.
@@ -78,8 +83,9 @@ TEST_F(FrameTest, EscInTheChildsRunLeavesTheGameWithoutTheReward) {
             sent = true;
         }
     });
-    dziesiec_rund();
+    const bool ended = ends_within(kGameLimit, "the ten-round game", [] { dziesiec_rund(); });
     every_frame({});
+    ASSERT_TRUE(ended);
     m().keyboard().key_up(kScanEsc, false);
     EXPECT_EQ(stage, Stage::kRounds);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(window_colour(i), 9) << i;
@@ -88,8 +94,9 @@ TEST_F(FrameTest, EscInTheChildsRunLeavesTheGameWithoutTheReward) {
 
 TEST_F(FrameTest, TheContinuousGameIsWonByOneLongRun) {
     play_with_the_demo_player();
-    gra_ciagla();
+    const bool ended = ends_within(kGameLimit, "the continuous game", [] { gra_ciagla(); });
     every_frame({});
+    ASSERT_TRUE(ended);
     EXPECT_EQ(stage, Stage::kReward);
     ASSERT_FALSE(samples_.empty());
     for (std::size_t r = 0; r < samples_.size(); ++r)
