@@ -52,9 +52,15 @@ TEST(Pic8259, SlaveLinesGoThroughTheCascade) {
     EXPECT_EQ(pic.acknowledge(), 0x72);
     EXPECT_EQ(pic.in_service(0), 0x04);
     EXPECT_EQ(pic.in_service(1), 0x04);
-    // Masking the cascade line on the master hides every slave request.
+    // Acknowledged, the request is taken away on both controllers: after the two ends of
+    // interrupt nothing is asked for.
+    EXPECT_EQ(pic.requests(1), 0);
+    EXPECT_FALSE(pic.interrupt_pending());
     pic.write(0xA0, 0x20);
     pic.write(0x20, 0x20);
+    EXPECT_EQ(pic.requests(0) & 0x04, 0);
+    EXPECT_FALSE(pic.interrupt_pending());
+    // Masking the cascade line on the master hides every slave request.
     pic.write(0x21, 0x04);
     pic.request(9);
     EXPECT_FALSE(pic.interrupt_pending());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/event_log.h"
 
 namespace pc {
@@ -95,13 +98,77 @@ TEST_F(PitTest, Channel2SquareWaveFollowsGate) {
     EXPECT_EQ(highs, 50);
 }
 
-TEST_F(PitTest, LatchedCountReadsLowThenHigh) {
-    program0(1000);
-    sched.set_now(sched.now() + cycles_to_time(250, kPitHz) + 1);
-    pit.out(0x43, 0x00);
-    const int lo = pit.in(0x40);
-    const int hi = pit.in(0x40);
-    EXPECT_EQ(lo | hi << 8, 750);
+// A counter latch holds the count of its moment for the reads that follow, in the
+// channel's access mode (one byte, or low then high), and only for them: the next read
+// gives the live count again. Channel 0 in mode 2, counting one a clock.
+TEST_F(PitTest, ALatchedCountIsReadOnceThenTheLiveCount) {
+    struct Case {
+        const char* access;
+        std::uint8_t control;
+        std::vector<std::uint8_t> count;  // the bytes written
+        int before, after;                // clocks before the latch, then before the reads
+        std::vector<int> latched, live;   // the bytes read
+    };
+    const Case cases[] = {
+        {"low byte", 0x14, {200}, 50, 30, {150}, {120}},
+        // 0x8000 - 4000 = 0x7060; 4096 clocks later 0x6060.
+        {"high byte", 0x24, {0x80}, 4000, 4096, {0x70}, {0x60}},
+        {"low then high",
+         0x34,
+         {0xE8, 0x03},
+         250,
+         100,
+         {750 & 0xFF, 750 >> 8},
+         {650 & 0xFF, 650 >> 8}},
+    };
+    const Time half_clock = cycles_to_time(1, kPitHz) / 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.access);
+        pit.out(0x43, c.control);
+        for (std::uint8_t b : c.count) pit.out(0x40, b);
+        const Time loaded = sched.now();
+        sched.set_now(loaded + cycles_to_time(c.before, kPitHz) + half_clock);
+        pit.out(0x43, 0x00);  // latch channel 0
+        sched.set_now(loaded + cycles_to_time(c.before + c.after, kPitHz) + half_clock);
+        std::vector<int> latched, live;
+        for (std::size_t i = 0; i < c.latched.size(); ++i) latched.push_back(pit.in(0x40));
+        for (std::size_t i = 0; i < c.live.size(); ++i) live.push_back(pit.in(0x40));
+        EXPECT_EQ(latched, c.latched);
+        EXPECT_EQ(live, c.live);
+    }
+}
+
+// Channel 2's output clock by clock after its gate rises: in mode 3 a square wave, high
+// for the larger half of an odd divisor; in mode 2 low for the last clock of each period.
+TEST_F(PitTest, Channel2OutputClockByClockInModes2And3) {
+    struct Case {
+        const char* what;
+        std::uint8_t control;
+        std::uint16_t divisor;
+        const char* period;  // H high, L low, a clock each
+    };
+    const Case cases[] = {
+        {"mode 3, even", 0xB6, 4, "HHLL"}, {"mode 3, odd", 0xB6, 5, "HHHLL"},
+        {"mode 3, 7", 0xB6, 7, "HHHHLLL"}, {"mode 2", 0xB4, 5, "HHHHL"},
+        {"mode 2, 2", 0xB4, 2, "HL"},
+    };
+    const Time half_clock = cycles_to_time(1, kPitHz) / 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pit.set_gate2(false);
+        pit.out(0x43, c.control);
+        pit.out(0x42, static_cast<std::uint8_t>(c.divisor));
+        pit.out(0x42, static_cast<std::uint8_t>(c.divisor >> 8));
+        pit.set_gate2(true);
+        const Time start = sched.now();
+        std::string seen, want;
+        for (int i = 0; i < 3 * c.divisor; ++i) {
+            sched.set_now(start + cycles_to_time(i, kPitHz) + half_clock);
+            seen += pit.output2() ? 'H' : 'L';
+            want += c.period[i % c.divisor];
+        }
+        EXPECT_EQ(seen, want);
+    }
 }
 
 }  // namespace

@@ -345,8 +345,12 @@ TEST(DspLineProbe, OnlyTheConfiguredLinePasses) {
             rig.wait(165 * kMillisecond);
             bool unasked = false;
             bool arrived = false;
+            // Each acknowledge and end of interrupt takes a request away; one that is
+            // asked for again and again would never let the probe go on.
             auto deliver = [&](bool& flag) {
-                while (rig.pic.interrupt_pending()) {
+                for (int taken = 0; rig.pic.interrupt_pending(); ++taken) {
+                    ASSERT_LT(taken, 16) << "an interrupt asked for again after its acknowledge "
+                                            "and end of interrupt";
                     std::uint8_t vector = rig.pic.acknowledge();
                     const bool slave = vector >= 0x70;
                     if (vector == 0x71) vector = 0x0A;

@@ -21,6 +21,11 @@ namespace pc::testing {
 
 class MachineTest : public ::testing::Test {
   protected:
+    // No test runs this long in virtual time (the longest take about ten minutes): one
+    // that gets here waits or loops for ever, and the power goes off instead of the test
+    // hanging until its time limit.
+    static constexpr Time kTestLimit = 20 * 60 * kSecond;
+
     void SetUp() override { boot(); }
 
     // Builds a new machine; `adjust` may change the configuration first.
@@ -34,6 +39,8 @@ class MachineTest : public ::testing::Test {
         adjust(config);
         machine_ = std::make_unique<Machine>(config);
         machine_->log().capture();
+        machine_->set_power_off_time(kTestLimit);
+        deadline_ = kTestLimit;
         scope_ = std::make_unique<MachineScope>(*machine_);
     }
     void boot() {
@@ -55,6 +62,10 @@ class MachineTest : public ::testing::Test {
                    static_cast<std::streamsize>(bytes.size()));
     }
     void TearDown() override {
+        if (machine_ && machine_->now() >= deadline_)
+            ADD_FAILURE() << "the test ran to its limit of " << kTestLimit / kSecond
+                          << " s of virtual time, where the power went off: something waits "
+                             "or loops for ever";
         scope_.reset();
         machine_.reset();
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
@@ -70,14 +81,10 @@ class MachineTest : public ::testing::Test {
             out.push_back(l.words);
         return out;
     }
-    // How many lines of the event log from `mark` on have words beginning with `prefix`.
-    long log_count(const std::string& prefix, std::size_t mark = 0) {
-        return count_lines(m().log().captured().substr(mark), prefix);
-    }
-
-    // Runs `f` with the power set to go off `limit` of virtual time from now, so that a
-    // loop of the program that never ends (each of its calls lets virtual time pass) fails
-    // the test, naming `what`, instead of hanging it. False when `f` was cut off there.
+    // Runs `f` with the power set to go off `limit` of virtual time from now (instead of
+    // at the test's limit), so that a loop of the program that never ends (each of its
+    // calls lets virtual time pass) fails the test, naming `what`, instead of hanging it.
+    // False when `f` was cut off there.
     bool ends_within(Time limit, const std::string& what, const std::function<void()>& f) {
         m().set_power_off_time(m().now() + limit);
         try {
@@ -87,7 +94,7 @@ class MachineTest : public ::testing::Test {
                           << " ms of virtual time";
             return false;
         }
-        m().set_power_off_time(kNever);
+        m().set_power_off_time(deadline_ > m().now() ? deadline_ : kNever);
         return true;
     }
 
@@ -101,6 +108,7 @@ class MachineTest : public ::testing::Test {
 
   private:
     std::filesystem::path dir_;
+    Time deadline_ = kTestLimit;
     std::unique_ptr<Machine> machine_;
     std::unique_ptr<MachineScope> scope_;
 };
