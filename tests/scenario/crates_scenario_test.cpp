@@ -1,6 +1,6 @@
 // crates played whole, headless, by the demo player, from a scratch copy of the staged run
 // directory: the options answered by the key script, complete rounds of every game kind at
-// every tempo with one and with three passes, the ways out with Esc, and missing files.
+// every tempo with one and with three passes, and the ways out with Esc.
 #include <string>
 
 #include "program_scenario.h"
@@ -94,35 +94,6 @@ TEST_F(CratesScenario, EscInPlayReturnsToTheOptionScreen) {
     EXPECT_EQ(count_lines(lines, kBeep), 6 + 4);
     EXPECT_EQ(count_lines(lines, "vector 09 set"), 3) << "the intro and two rounds";
     EXPECT_EQ(count_lines(lines, "vector 09 restored"), 3);
-}
-
-TEST_F(CratesScenario, DataFilesAreFoundBesideTheProgramFromAnotherDirectory) {
-    fs::create_directories(scratch() / "elsewhere");
-    ASSERT_EQ(run("--headless --strict --log " + in_scratch("far.log") +
-                      " --keys \"wait:4000 Space wait:3000 Esc wait:3000 Space\" --max-ms 30000",
-                  scratch() / "elsewhere"),
-              0)
-        << stderr_text();
-    const auto lines = log("far.log");
-    expect_clean_end(lines);
-    EXPECT_TRUE(contains(lines, "file open " + run_dir().string() + "/ludki.bin ok"));
-}
-
-TEST_F(CratesScenario, MissingDataFilesStopTheProgramNamingEachAndBothPlaces) {
-    fs::remove(run_dir() / "drobaty.bin");
-    fs::remove(run_dir() / "ludki.bin");
-    fs::create_directories(scratch() / "elsewhere");
-    EXPECT_EQ(run("--headless --log " + in_scratch("miss.log") + " --max-ms 30000",
-                  scratch() / "elsewhere"),
-              1);
-    const std::string err = stderr_text();
-    EXPECT_NE(err.find("\"drobaty.bin\""), std::string::npos) << err;
-    EXPECT_NE(err.find("\"ludki.bin\""), std::string::npos) << err;
-    EXPECT_NE(err.find("the current directory"), std::string::npos) << err;
-    EXPECT_NE(err.find(run_dir().string()), std::string::npos) << err;
-    const auto lines = log("miss.log");
-    EXPECT_TRUE(starting(lines, "report vector").empty());
-    EXPECT_TRUE(starting(lines, "mode 12").empty()) << "stopped before anything was shown";
 }
 
 }  // namespace

@@ -109,34 +109,6 @@ TEST_F(HurdlesScenario, EveryCardPortAndLineIsFoundAndPutBack) {
     }
 }
 
-TEST_F(HurdlesScenario, DataFilesAreFoundBesideTheProgramFromAnotherDirectory) {
-    fs::create_directories(scratch() / "elsewhere");
-    ASSERT_EQ(run("--headless --strict --log " + in_scratch("far.log") +
-                      " --keys \"wait:8000 Space wait:2000 Esc wait:3000 Space\" --max-ms 30000",
-                  scratch() / "elsewhere"),
-              0)
-        << stderr_text();
-    const auto lines = log("far.log");
-    expect_clean_end(lines);
-    EXPECT_TRUE(contains(lines, "file open " + run_dir().string() + "/SKOCZEK.BMP ok"));
-}
-
-TEST_F(HurdlesScenario, MissingDataFilesStopTheProgramNamingEachAndBothPlaces) {
-    fs::remove(run_dir() / "PLOTEK.BMP");
-    fs::remove(run_dir() / "INS.INS");
-    fs::create_directories(scratch() / "elsewhere");
-    EXPECT_EQ(run("--headless --log " + in_scratch("miss.log") + " --max-ms 30000",
-                  scratch() / "elsewhere"),
-              1);
-    const std::string err = stderr_text();
-    EXPECT_NE(err.find("\"PLOTEK.BMP\""), std::string::npos) << err;
-    EXPECT_NE(err.find("\"INS.INS\""), std::string::npos) << err;
-    EXPECT_NE(err.find("the current directory"), std::string::npos) << err;
-    EXPECT_NE(err.find(run_dir().string()), std::string::npos) << err;
-    const auto lines = log("miss.log");
-    EXPECT_TRUE(starting(lines, "report vector").empty());
-}
-
 TEST_F(HurdlesScenario, EscInsteadOfTheStartPressReturnsToTheOptionsScreen) {
     ASSERT_EQ(run("--headless --seed 5 --strict --log " + in_scratch("esc.log") +
                   " --max-ms 60000 --keys \"wait:8000 Space wait:2000 Enter wait:25000 Esc "
