@@ -10,14 +10,8 @@
 #include <memory>
 #include <span>
 
-#include "platform/audio_devices.h"
-#include "platform/event_log.h"
 #include "platform/machine_config.h"
-#include "platform/memory.h"
-#include "platform/pic8259.h"
-#include "platform/pit8253.h"
-#include "platform/port_bus.h"
-#include "platform/scheduler.h"
+#include "tests/platform/audio_test_rig.h"
 
 namespace {
 
@@ -33,36 +27,21 @@ class CountingSink : public AudioSink {
     std::uint32_t checksum = 0;
 };
 
+// The rig of the sound device tests, without their collecting sink and event log.
 struct Pc {
-    Pc() {
-        bus.claim(0x40, 0x43, &pit);
-        audio = std::make_unique<AudioDevices>(scheduler, memory, irq, log, pit, config);
-        audio->attach(bus);
-        audio->set_sink(&sink);
+    Pc() : rig(MachineConfig{}, false, false) {
+        rig.audio->set_sink(&sink);
         for (int i = 0; i < 5000; ++i) {
-            memory.data()[0x30000 + i] = static_cast<std::uint8_t>(128 + ((i * 13) % 97) - 48);
+            rig.memory.data()[0x30000 + i] = static_cast<std::uint8_t>(128 + ((i * 13) % 97) - 48);
         }
-    }
-    void run_until(Time t) {
-        while (scheduler.run_next(t)) {
-        }
-        scheduler.set_now(t);
     }
     void fm(std::uint8_t reg, std::uint8_t value) {
-        bus.out(0x388, reg);
-        bus.out(0x389, value);
+        rig.bus.out(0x388, reg);
+        rig.bus.out(0x389, value);
     }
 
-    MachineConfig config;
-    Scheduler scheduler;
-    Pic8259Pair pic;
-    PicInterruptLine irq{pic};
-    Memory memory;
-    EventLog log;
-    Pit8253 pit{scheduler, irq, log};
-    PortBus bus;
+    test::AudioRig rig;
     CountingSink sink;
-    std::unique_ptr<AudioDevices> audio;
 };
 
 constexpr std::array<std::uint16_t, 9> kOperator = {0x00, 0x01, 0x02, 0x08, 0x09,
@@ -72,11 +51,11 @@ constexpr std::array<std::uint16_t, 12> kFnum = {0x158, 0x16D, 0x183, 0x19A, 0x1
                                                  0x1E7, 0x204, 0x223, 0x244, 0x266, 0x28B};
 
 void run_minute(Pc& pc, bool with_fm) {
-    const std::uint16_t sb = pc.config.sb_port;
-    pc.bus.out(sb + 6, 1);
-    pc.bus.out(sb + 6, 0);
-    pc.bus.in(sb + 0x0A);
-    pc.bus.out(sb + 0x0C, 0xD1);
+    const std::uint16_t sb = pc.rig.config.sb_port;
+    pc.rig.bus.out(sb + 6, 1);
+    pc.rig.bus.out(sb + 6, 0);
+    pc.rig.bus.in(sb + 0x0A);
+    pc.rig.bus.out(sb + 0x0C, 0xD1);
     pc.fm(0x01, 0x20);
     for (int ch = 0; ch < 9; ++ch) {
         const std::uint16_t m = kOperator[ch];
@@ -97,19 +76,17 @@ void run_minute(Pc& pc, bool with_fm) {
     int note = 0;
     for (std::int64_t frame = 1; frame <= 60 * 60; ++frame) {
         const Time t = cycles_to_time(frame, 60);
-        pc.run_until(t);
+        pc.rig.run_until(t);
         if (frame % 2 == 0) {  // a tune step: a short note, then a silent step
             if (frame % 4 == 0) {
                 const std::uint16_t d =
                     static_cast<std::uint16_t>(1193182 / kTune[(frame / 4) % 8]);
-                pc.bus.out(0x43, 0xB6);
-                pc.bus.out(0x42, static_cast<std::uint8_t>(d));
-                pc.bus.out(0x42, static_cast<std::uint8_t>(d >> 8));
-                pc.pit.set_gate2(true);
-                pc.audio->port61_written(t, 0x03);
+                pc.rig.bus.out(0x43, 0xB6);
+                pc.rig.bus.out(0x42, static_cast<std::uint8_t>(d));
+                pc.rig.bus.out(0x42, static_cast<std::uint8_t>(d >> 8));
+                pc.rig.port61(0x03);
             } else {
-                pc.pit.set_gate2(false);
-                pc.audio->port61_written(t, 0x00);
+                pc.rig.port61(0x00);
             }
         }
         if (frame % 60 == 1) {  // a 5 000-byte sample at 10 kHz every second
@@ -122,10 +99,10 @@ void run_minute(Pc& pc, bool with_fm) {
                                 {0x03, 0x87},
                                 {0x03, 0x13},
                                 {0x0A, 0x01}}) {
-                pc.bus.out(static_cast<std::uint16_t>(p), static_cast<std::uint8_t>(v));
+                pc.rig.bus.out(static_cast<std::uint16_t>(p), static_cast<std::uint8_t>(v));
             }
-            for (std::uint8_t v : {0x40, 156, 0x14, 0x87, 0x13}) pc.bus.out(sb + 0x0C, v);
-            pc.bus.in(sb + 0x0E);
+            for (std::uint8_t v : {0x40, 156, 0x14, 0x87, 0x13}) pc.rig.bus.out(sb + 0x0C, v);
+            pc.rig.bus.in(sb + 0x0E);
         }
         if (with_fm && frame % 6 == 0) {  // every 100 ms a new chord on the nine voices
             for (int ch = 0; ch < 9; ++ch) {
@@ -140,9 +117,9 @@ void run_minute(Pc& pc, bool with_fm) {
             }
             ++note;
         }
-        pc.audio->render_until(t);
+        pc.rig.audio->render_until(t);
     }
-    pc.audio->flush();
+    pc.rig.audio->flush();
 }
 
 void BM_AudioPathOneMinute(benchmark::State& state) {

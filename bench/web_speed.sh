@@ -1,7 +1,7 @@
 #!/bin/sh
 # How fast the web build runs a whole game of shooter headless under node, beside the
-# native headless program in the same run (bench/shooter_speed.sh's games: the demo player
-# wins at each tempo), and beside the same WebAssembly built without Asyncify, which shows
+# native headless program in the same run (shooter's three games: the demo player wins
+# at each tempo), and beside the same WebAssembly built without Asyncify, which shows
 # what the instrumentation for handing control back to the browser costs. The best of
 # five runs each, as wall time of the whole process and of the game alone: natively the
 # process less its start-up (the best of five runs of the same program that stop at 1 ms),
@@ -69,7 +69,7 @@ for program in shooter hurdles crates; do
 done
 printf '%-22s %8s | %-17s | %-27s | %-16s | %-9s | %-18s | %s\n' game virtual "native: game" \
     "wasm (node): process, game" "no Asyncify: game" "wasm/nat." "less start: wasm/nat." "Asyncify"
-# shooter's three games as bench/shooter_speed.sh plays them, to the end of the
+# shooter's three games (slow letters, medium digits, fast letters), to the end of the
 # congratulations; hurdles' ten rounds of the replay tests/replays/hurdles_ten_rounds_demo;
 # ten minutes of crates' rounds, which the demo player plays on and on: a run long enough
 # for the engine's optimised code (the games above end within a tenth of a second, mostly

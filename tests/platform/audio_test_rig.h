@@ -31,9 +31,12 @@ class CollectingSink : public AudioSink {
     std::vector<std::int16_t> frames;
 };
 
+// The rig collects what it renders in `sink` and keeps the event log's lines in `log`,
+// unless told not to (a benchmark counts what comes out and logs nothing).
 struct AudioRig {
-    explicit AudioRig(MachineConfig cfg = {}, bool with_sink = true) : config(std::move(cfg)) {
-        log.capture();
+    explicit AudioRig(MachineConfig cfg = {}, bool with_sink = true, bool with_log = true)
+        : config(std::move(cfg)) {
+        if (with_log) log.capture();
         bus.claim(0x40, 0x43, &pit);
         audio = std::make_unique<AudioDevices>(scheduler, memory, irq, log, pit, config);
         audio->attach(bus);
