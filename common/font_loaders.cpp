@@ -107,17 +107,3 @@ void wczytaj_z_bin(pc::DataProblems& problems) {
 }
 
 #endif
-
-#if defined(PC_VARIANT_SHOOTER)
-
-void wczytaj_fonty_tytulu() {
-    pc::DataProblems problems;
-    wczytaj_font_2k(problems);
-    if (read_whole("znaczek.bin", {znaczek_bin, sizeof znaczek_bin}) < 0)
-        problems.add("znaczek.bin",
-                     "the emblem (512 bytes) is " + pc::why_not_opened(pc::dos_error()), where());
-    wczytaj_fontm(problems);
-    problems.throw_if_any();
-}
-
-#endif

@@ -59,10 +59,6 @@ extern pc::FarPtr font_2k_copy;
 extern std::uint16_t font_2k_copy_size;
 // The emblem read with the title screen's fonts; nothing draws it.
 extern std::uint8_t znaczek_bin[512];
-// The title screen's loader: "font24.2kf" into font_2k, "znaczek.bin" into znaczek_bin,
-// "e14x8.fon" into fontm, from the current directory; stops the program with one data
-// error when any of them is missing or unusable.
-void wczytaj_fonty_tytulu();
 // pisz_2k over the first copy, with the speaker blip after every character.
 void pisz_2k_dzwiek(int x, int y, const char* text, int spacing, std::uint8_t colour1,
                     std::uint8_t colour2);

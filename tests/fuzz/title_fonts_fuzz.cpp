@@ -1,10 +1,10 @@
 // Fuzz target "title_fonts": "font24.2kf" as shooter reads it twice, by the title
-// screen's loader (into font_2k, with the emblem and the 8x14 font) and by the whole-file
-// loader (the second copy in the far heap), then every code drawn from the second copy
-// (target font24_2kf draws from the first). The title loader must reject exactly the files
-// the format's model rejects (font_reference.h); glyph_gry must give the model's records
-// of the copy, and the writers must read nothing outside it (the rest of the far heap is
-// unreadable meanwhile, under the address sanitizer).
+// screen's loader (shooter::load_title_files: into font_2k, with the emblem and the 8x14
+// font) and by the whole-file loader (the second copy in the far heap), then every code
+// drawn from the second copy (target font24_2kf draws from the first). The title loader
+// must reject exactly the files the format's model rejects (font_reference.h); glyph_gry
+// must give the model's records of the copy, and the writers must read nothing outside it
+// (the rest of the far heap is unreadable meanwhile, under the address sanitizer).
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -19,6 +19,7 @@
 #include "heap_guard.h"
 #include "platform/pc.h"
 #include "shooter/frame.h"
+#include "shooter/screens.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ void reset_globals() {
 // True when the title screen's loader stops the program.
 bool title_loader_rejects() {
     try {
-        wczytaj_fonty_tytulu();
+        pc::DataProblems problems;
+        shooter::load_title_files(problems);
+        problems.throw_if_any();
     } catch (const pc::DataFileError& e) {
         FUZZ_CHECK(e.problems.size() == 1);
         FUZZ_CHECK(e.problems[0].starts_with("\"font24.2kf\""));

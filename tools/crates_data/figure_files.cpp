@@ -28,11 +28,4 @@ std::vector<std::uint8_t> figure_file(const PictureBook& book, const FigureFile&
     return bytes;
 }
 
-shooter_data::IndexedImage decode_figure(std::span<const std::uint8_t> file, int k) {
-    shooter_data::IndexedImage image(kFigureWidth, kFigureHeight, 0);
-    paint_bit_rows(image, file.subspan(static_cast<std::size_t>(k * kFigureBytes), kFigureBytes),
-                   kFigureWidth / 8, kFigureWidth / 8, kFigureHeight, 0, 0, 1);
-    return image;
-}
-
 }  // namespace crates_data

@@ -4,11 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "tools/crates_data/picture_book.h"
-#include "tools/shooter_data/indexed_image.h"
 
 namespace crates_data {
 
@@ -37,8 +35,5 @@ inline constexpr std::array<FigureFile, 4> kFigureFiles = {{
 // The file's bytes; every picture must use only colours 0 (clear) and 1 (set), have at least
 // one set pixel and keep inside the panel columns.
 std::vector<std::uint8_t> figure_file(const PictureBook& book, const FigureFile& set);
-
-// Figure k of a file's bytes as a picture of colour 1 on colour 0.
-shooter_data::IndexedImage decode_figure(std::span<const std::uint8_t> file, int k);
 
 }  // namespace crates_data

@@ -19,10 +19,6 @@ void Bitmap::set(int x, int y, bool on) {
     pixels_[static_cast<std::size_t>(y) * width_ + x] = on ? 1 : 0;
 }
 
-bool Bitmap::empty() const {
-    return std::none_of(pixels_.begin(), pixels_.end(), [](std::uint8_t p) { return p != 0; });
-}
-
 InkBox ink_box(const Bitmap& picture) {
     InkBox box{picture.width(), picture.height(), -1, -1};
     for (int y = 0; y < picture.height(); ++y) {

@@ -19,8 +19,6 @@ class Bitmap {
     bool at(int x, int y) const;
     void set(int x, int y, bool on = true);
 
-    bool empty() const;
-
   private:
     int width_ = 0;
     int height_ = 0;
