@@ -10,6 +10,7 @@
 #include "platform/machine.h"
 #include "shooter/play.h"
 #include "shooter/playfield.h"
+#include "shooter/playfield_geometry.h"
 
 namespace shooter {
 
@@ -17,9 +18,6 @@ namespace demo {
 
 namespace {
 
-constexpr int kShotRow = 445;
-constexpr int kLauncherMin = 16;
-constexpr int kLauncherMax = 70;
 constexpr int kLookAhead = 200;  // frames; a shot lives at most 163
 
 bool scores(std::uint8_t ch) {
@@ -29,7 +27,7 @@ bool scores(std::uint8_t ch) {
 }
 
 struct Falling {
-    int x, y;
+    int x, y, width;
     bool live;
 };
 
@@ -38,21 +36,21 @@ int simulate(int shot_x, int shot_y, int delay_frames) {
     Falling f[kSymbolCount];
     for (int i = 0; i < kSymbolCount; ++i) {
         const Object& o = objects[i];
-        f[i] = {o.x, o.y, o.active == 1 && o.falling == 1 && o.remove == 0};
+        f[i] = {o.x, o.y, o.width, o.active == 1 && o.falling == 1 && o.remove == 0};
         if (f[i].live) f[i].y += fall_speed * delay_frames;
     }
     for (int t = 0; t < kLookAhead; ++t) {
         shot_y -= shot_speed;
-        if (shot_y < -41) return -1;
+        if (shot_gone(shot_y)) return -1;
         for (int i = 0; i < kSymbolCount; ++i) {
             if (!f[i].live) continue;
             f[i].y += fall_speed;
-            if (f[i].y > fall_speed + 460) {
+            if (fallen_out(f[i].y, fall_speed)) {
                 f[i].live = false;
                 continue;
             }
-            if (f[i].y > 433 || f[i].y < -50) continue;
-            if (shot_y < f[i].y + 50 && shot_x >= f[i].x - 1 && f[i].x + 6 > shot_x) return i;
+            if (!within_shot_window(f[i].y)) continue;
+            if (shot_meets_symbol(shot_x, shot_y, f[i].x, f[i].y, f[i].width)) return i;
         }
     }
     return -1;
@@ -61,11 +59,11 @@ int simulate(int shot_x, int shot_y, int delay_frames) {
 }  // namespace
 
 int first_hit(int launcher_x) {
-    return simulate(launcher_x + 3, kShotRow, 0);
+    return simulate(shot_column(launcher_x), kShotRow, 0);
 }
 
 int aim_column(int i) {
-    return std::clamp(objects[i].x - 1, kLauncherMin, kLauncherMax);
+    return std::clamp(objects[i].x - 1, kLauncherMinColumn, kLauncherMaxColumn);
 }
 
 int choose_target(int launcher_x) {
@@ -80,11 +78,11 @@ int choose_target(int launcher_x) {
     for (int i = 0; i < kSymbolCount; ++i) {
         const Object& o = objects[i];
         if (!o.active || !o.falling || o.remove || claimed[i] || !scores(o.symbol)) continue;
-        if (o.y + o.height <= 26) continue;  // not on the screen yet: nobody can see it
+        if (o.y + o.height <= kPlayAreaTop) continue;  // not on the screen yet: nobody sees it
         // Frames to get there and to wait for the reload, then the shot must still meet it
-        // above row 433, where the play area ends.
+        // in the rows where shots meet symbols.
         const int travel = std::abs(aim_column(i) - launcher_x) + fire_wait + 2;
-        if (simulate(aim_column(i) + 3, kShotRow, travel) != i) continue;
+        if (simulate(shot_column(aim_column(i)), kShotRow, travel) != i) continue;
         if (best < 0 || o.y > objects[best].y) best = i;
     }
     return best;

@@ -5,6 +5,7 @@
 #include "shooter/keyboard.h"
 #include "shooter/options_dialog.h"
 #include "shooter/playfield.h"
+#include "shooter/playfield_geometry.h"
 #include "shooter/polish_letters.h"
 #include "shooter/sound_engine.h"
 
@@ -29,16 +30,8 @@ constexpr std::uint8_t kAlphabet[64] = {
     'j',  'k',  'l',  'm',  'n',  'o',  'p',  'r',  's',  't',  'u',  'w',  'y',  'z',  0x86, 0x8F,
     0x90, 0x91, 0x92, 0x95, 0x8D, 0x98, 0x9C, 0x9E, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};
 
-constexpr int kLauncherStart = 34;
-constexpr int kLauncherRow = 435;
-constexpr int kLauncherMin = 16;
-constexpr int kLauncherMax = 70;
-constexpr int kShotRow = 445;
 constexpr std::uint8_t kHitFrames = 14;
 constexpr int kStageHits = 8;
-
-constexpr std::uint8_t kStageColours[3] = {10, 9, 12};
-constexpr std::uint8_t kTargetBoxColour = 14;
 
 // The text of the target box: the target and its small form (digits: and a space).
 void target_text(int s, char text[3]) {
@@ -68,7 +61,7 @@ void move_shots() {
         Object& s = objects[j];
         if (!s.active) continue;
         s.y = static_cast<std::int16_t>(s.y - shot_speed);
-        if (s.y < -41)
+        if (shot_gone(s.y))
             s.active = 0;
         else
             s.dirty = 1;
@@ -79,7 +72,7 @@ void move_shots() {
 void collide(Object& o) {
     for (int j = kFirstShot; j <= kLastShot; ++j) {
         Object& s = objects[j];
-        if (!s.active || !(s.y < o.y + 50) || !(s.x >= o.x - 1) || !(o.x + o.width > s.x)) continue;
+        if (!s.active || !shot_meets_symbol(s.x, s.y, o.x, o.y, o.width)) continue;
         o.falling = 0;
         o.sprite = judge_hit(o.symbol) ? spr_good : spr_bad;
         o.height = 53;
@@ -99,12 +92,12 @@ void move_symbols() {
         o.dirty = 1;
         if (o.falling) {
             o.y = static_cast<std::int16_t>(o.y + fall_speed);
-            if (o.y > fall_speed + 460) {
+            if (fallen_out(o.y, fall_speed)) {
                 judge_escape(o.symbol);
                 respawn_symbol(i);
                 continue;
             }
-            if (o.y > 433 || o.y < -50) continue;
+            if (!within_shot_window(o.y)) continue;
             collide(o);
         } else {
             o.countdown = static_cast<std::uint8_t>(o.countdown - 1);
@@ -118,11 +111,11 @@ void move_symbols() {
 
 void move_launcher() {
     Object& l = objects[launcher_index];
-    if (key_left && l.x > kLauncherMin) {
+    if (key_left && l.x > kLauncherMinColumn) {
         --l.x;
         l.dirty = 1;
     }
-    if (key_right && l.x < kLauncherMax) {
+    if (key_right && l.x < kLauncherMaxColumn) {
         ++l.x;
         l.dirty = 1;
     }
@@ -138,7 +131,7 @@ void fire() {
     for (int j = kFirstShot; j <= kLastShot; ++j) {
         Object& s = objects[j];
         if (s.active) continue;
-        s.x = static_cast<std::int16_t>(objects[launcher_index].x + 3);
+        s.x = static_cast<std::int16_t>(shot_column(objects[launcher_index].x));
         s.y = kShotRow;
         s.active = 1;
         s.dirty = 1;
@@ -185,7 +178,7 @@ int play_game() {
     for (int s = 1; s <= 3 && quit == 0; ++s) {
         stage = static_cast<std::uint16_t>(s);
         if (stage > 1) write_target(stage - 1, kTargetBoxColour, kTargetBoxColour);
-        write_target(stage, kStageColours[stage - 1], 0);
+        write_target(stage, kStageColours[static_cast<std::size_t>(stage - 1)], 0);
         hits = 0;
         do {
             draw_frame();
@@ -226,12 +219,12 @@ void reset_objects() {
     spawn_y = 0;
     for (Object& o : objects) {
         o.active = o.dirty = o.countdown = o.remove = 0;
-        o.clip_top = 26;
-        o.clip_bottom = 434;
+        o.clip_top = kPlayAreaTop;
+        o.clip_bottom = kPlayAreaBottom;
     }
     Object& l = objects[launcher_index];
     l.active = l.dirty = 1;
-    l.x = kLauncherStart;
+    l.x = kLauncherStartColumn;
     l.y = kLauncherRow;
     l.width = 8;
     l.height = 18;

@@ -7,11 +7,14 @@
 #include "common/draw.h"
 #include "common/rgb.h"
 #include "common/text.h"
+#include "common/vga_ports.h"
 #include "common/write_modes.h"
 #include "common/zegar.h"
 #include "platform/data_file_error.h"
 #include "platform/pc.h"
-#include "tools/shooter_data/playfield_picture.h"
+#include "shooter/playfield_geometry.h"
+#include "shooter/playfield_picture.h"
+#include "shooter/sprite_sheet.h"
 
 namespace shooter {
 
@@ -37,14 +40,9 @@ namespace {
 
 constexpr std::uint16_t kScreen = 0xA000;
 constexpr int kRowBytes = 80;
-constexpr std::size_t kPlaneBytes = 38400;
-constexpr std::array<std::uint8_t, 3> kPlaneMarker = {0x01, 0x02, 0x03};
-
-constexpr std::uint16_t kInputStatus1 = 0x3DA;
-constexpr std::uint8_t kVerticalRetrace = 0x08;
 
 bool in_retrace() {
-    return (pc::inportb(kInputStatus1) & kVerticalRetrace) != 0;
+    return (pc::inportb(vga_port::kInputStatus1) & vga_port::kVerticalRetrace) != 0;
 }
 
 // Where the bytes of each plane start: after the marker found by searching from `from`.
@@ -94,24 +92,6 @@ void copy_group(int below, Copy copy) {
         if (o.active && o.dirty && o.y < below) copy(o);
 }
 
-struct SymbolFrame {
-    int column;
-    int row;
-    int type;
-    std::uint8_t colour;
-    std::uint16_t sprite;
-};
-
-SymbolFrame symbol_frame(int i) {
-    static constexpr int kTypes[6] = {1, 1, 2, 2, 3, 3};
-    static constexpr std::uint8_t kColours[6] = {10, 10, 9, 9, 12, 12};
-    if (i < 6)
-        return {6 * i, 485, kTypes[i], kColours[i], static_cast<std::uint16_t>(38400 + 6 * i)};
-    if (i < 13) return {6 * i, 485, 1, 10, static_cast<std::uint16_t>(38400 + 6 * i)};
-    if (i < 26) return {6 * (i - 13), 541, 2, 9, static_cast<std::uint16_t>(42880 + 6 * (i - 13))};
-    return {6 * (i - 26), 596, 3, 12, static_cast<std::uint16_t>(47280 + 6 * (i - 26))};
-}
-
 }  // namespace
 
 void draw_playfield() {
@@ -130,7 +110,7 @@ void draw_playfield() {
         for (std::size_t i = 0; i < kPlaneBytes; ++i)
             pc::pokeb(kScreen, static_cast<std::uint16_t>(i), plane[i]);
     }
-    block_pelny(0, 480, 79, 780, 13);
+    block_pelny(0, 480, 79, 780, kPlayAreaColour);
     screen_on(0, 64, palette);
 }
 
@@ -165,8 +145,7 @@ void put_bitmap(pc::FarPtr bitmap, std::uint16_t dest) {
 
 void render_symbol(int x, int y, std::uint8_t c, int type, std::uint8_t colour1,
                    std::uint8_t colour2) {
-    static constexpr int kFrameBitmap[4] = {1, 1, 3, 2};  // by type 1, 2, 3
-    put_bitmap(bitmaps[kFrameBitmap[type & 3]], static_cast<std::uint16_t>(y * kRowBytes + x));
+    put_bitmap(bitmaps[frame_bitmap(type & 3)], static_cast<std::uint16_t>(y * kRowBytes + x));
     if (c == 0) return;
     const std::uint8_t* glyph = glyph_gry(c);
     if (glyph == nullptr) return;
@@ -178,30 +157,23 @@ void render_symbol(int x, int y, std::uint8_t c, int type, std::uint8_t colour1,
 
 void render_symbols() {
     for (int i = 0; i < kSymbolEntries; ++i) {
-        const SymbolFrame f = symbol_frame(i);
+        const SymbolSprite f = symbol_sprite(i);
         render_symbol(f.column, f.row, symbols[i], f.type, f.colour, 0);
         symbol_sprites[i] = f.sprite;
     }
 }
 
 void render_sprites() {
-    put_bitmap(bitmaps[0], 52000);
-    put_bitmap(bitmaps[4], 52005);
-    put_bitmap(bitmaps[6], 52015);
-    put_bitmap(bitmaps[5], 52025);
-    put_bitmap(bitmaps[7], 52035);
-    put_bitmap(bitmaps[8], 52040);
-    put_bitmap(bitmaps[9], 52045);
-    put_bitmap(bitmaps[10], 52050);
-    spr_shot = 52000;
-    spr_launcher = 52005;
-    spr_good = 52015;
-    spr_bad = 52025;
-    spr_mark2 = 52035;
-    spr_mark3 = 52040;
-    spr_mark1 = 52045;
-    spr_mark_empty = 52050;
-    spr_blank = 52060;
+    for (const FixedSprite& f : kFixedSprites) put_bitmap(bitmaps[f.bitmap], f.offset);
+    spr_shot = kSheetShot;
+    spr_launcher = kSheetLauncher;
+    spr_good = kSheetGood;
+    spr_bad = kSheetBad;
+    spr_mark2 = kSheetMark2;
+    spr_mark3 = kSheetMark3;
+    spr_mark1 = kSheetMark1;
+    spr_mark_empty = kSheetMarkEmpty;
+    spr_blank = kSheetBlank;
 }
 
 void draw_frame() {
@@ -247,7 +219,8 @@ void blit_launcher(Object& o) {
 void draw_marker(int s, int n, int filled) {
     std::uint16_t src = spr_mark_empty;
     if (filled != 0) src = s == 1 ? spr_mark1 : s == 2 ? spr_mark2 : spr_mark3;
-    latch_copy(src, static_cast<std::uint16_t>((370 - 38 * n) * kRowBytes + 4 * s - 2), 3, 15);
+    latch_copy(src, static_cast<std::uint16_t>(marker_row(n) * kRowBytes + marker_column(s)), 3,
+               15);
 }
 
 }  // namespace shooter

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "shooter/playfield_geometry.h"
 #include "support/game_fixture.h"
 
 namespace shooter::testing {
@@ -84,6 +87,53 @@ TEST_F(DemoTest, LetsGoATargetTooLowToReachInTime) {
     place(0, 'A', 70, 420);  // 36 columns away, it leaves the play area first
     place(1, 'A', 30, 150);
     EXPECT_EQ(demo::choose_target(34), 1);
+}
+
+// The demo player fires when its look-ahead says the shot meets the target, so the look-
+// ahead must be the game's own rule: a shot fired now from column 34 (shot column 37) is
+// followed through the game's frames, and the symbol it meets first must be the one the
+// demo player foresaw.
+TEST_F(DemoTest, ForeseesTheSymbolTheGamesShotMeetsFirst) {
+    snd_none = 1;  // scoring without samples
+    struct Placed {
+        int record, x, y;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Placed> symbols;
+        int first;  // the record met first, -1 for none
+    };
+    const Case cases[] = {
+        {"the shot in the column left of the symbol", {{0, 38, 100}}, 0},
+        {"two columns left of it", {{0, 39, 100}}, -1},
+        {"in the symbol's last column", {{0, 32, 100}}, 0},
+        {"just right of it", {{0, 31, 100}}, -1},
+        {"a symbol low in the play area", {{0, 37, 431}}, 0},
+        {"a symbol met as it enters the shots' rows", {{0, 37, -205}}, 0},
+        {"the lower of two in the shot's way", {{1, 36, 100}, {4, 37, 300}}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < kSymbolCount; ++i) place(i, 'Z', 10 + 10 * i, -700);
+        for (const Placed& p : c.symbols) place(p.record, 'A', p.x, p.y);
+        const int foreseen = demo::first_hit(34);
+        EXPECT_EQ(foreseen, c.first);
+
+        Object& shot = objects[kFirstShot];
+        shot = Object{};
+        shot.active = 1;
+        shot.x = static_cast<std::int16_t>(shot_column(34));
+        shot.y = kShotRow;
+        shot.width = 2;
+        shot.height = 43;
+        int met = -1;
+        while (met < 0 && shot.active) {
+            update_frame();
+            for (int i = 0; i < kSymbolCount && met < 0; ++i)
+                if (objects[i].falling == 0) met = i;
+        }
+        EXPECT_EQ(met, foreseen);
+    }
 }
 
 }  // namespace

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "shooter/playfield_picture.h"
 #include "support/run_files.h"
 #include "tools/shooter_data/mapy_file.h"
 #include "tools/shooter_data/pixel_art.h"
 #include "tools/shooter_data/planar_picture.h"
 #include "tools/shooter_data/playfield_blob.h"
-#include "tools/shooter_data/playfield_picture.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "shooter/sprite_sheet.h"
 #include "tools/shooter_data/mapy_file.h"
 #include "tools/shooter_data/playfield_layout.h"
 #include "tools/shooter_data/png_writer.h"
@@ -57,24 +58,6 @@ class MockVideo {
     IndexedImage memory_;
 };
 
-// Where the game renders symbol sprite i (0-29): the frame's byte column and row, its type.
-struct SymbolPlace {
-    int column, row, frame_type;
-};
-
-SymbolPlace symbol_place(int i) {
-    if (i < 6) return {6 * i, 485, 1 + i / 2};
-    if (i < 13) return {6 * i, 485, 1};
-    if (i < 26) return {6 * (i - 13), 541, 2};
-    return {6 * (i - 26), 596, 3};
-}
-
-// The sprite starts 5 rows of sky above its frame.
-int symbol_sprite_offset(int i) {
-    const SymbolPlace place = symbol_place(i);
-    return (place.row - 5) * 80 + place.column;
-}
-
 }  // namespace
 
 void write_playfield_sheet(const std::filesystem::path& path, const IndexedImage& screen,
@@ -121,47 +104,38 @@ void write_mock_screens(const std::filesystem::path& game_path,
     // The symbol sprites, as the game renders them into the sheet.
     const char symbols[31] = "AaBbKkMTm37bkABMTa3mk7KbTAMkab";
     for (int i = 0; i < 30; ++i) {
-        const SymbolPlace place = symbol_place(i);
-        const int stage = place.frame_type - 1;
-        const std::size_t bitmap = place.frame_type == 1 ? 1 : place.frame_type == 2 ? 3 : 2;
-        video.put_bitmap(b[bitmap], place.row * 80 + place.column);
+        const shooter::SymbolSprite place = shooter::symbol_sprite(i);
+        video.put_bitmap(b[static_cast<std::size_t>(shooter::frame_bitmap(place.type))],
+                         place.row * 80 + place.column);
         draw_sheet_char(video.memory(), place.column * 8 + 23 - 10, place.row + 23 - 14, symbols[i],
-                        4, kStageColours[static_cast<std::size_t>(stage)], 0);
+                        4, place.colour, 0);
     }
     // The fixed sprites at their sheet offsets.
-    constexpr int kShot = 52000, kLauncher = 52005, kGood = 52015, kBad = 52025;
-    constexpr std::array<int, 3> kMarks = {52045, 52035, 52040};  // stages 1, 2, 3
-    constexpr int kMarkEmpty = 52050;
-    video.put_bitmap(b[0], kShot);
-    video.put_bitmap(b[4], kLauncher);
-    video.put_bitmap(b[6], kGood);
-    video.put_bitmap(b[5], kBad);
-    video.put_bitmap(b[7], kMarks[1]);
-    video.put_bitmap(b[8], kMarks[2]);
-    video.put_bitmap(b[9], kMarks[0]);
-    video.put_bitmap(b[10], kMarkEmpty);
+    for (const shooter::FixedSprite& f : shooter::kFixedSprites)
+        video.put_bitmap(b[static_cast<std::size_t>(f.bitmap)], f.offset);
     write_png(sheet_path, to_rgb(video.crop(480, 339), palette, 2));
 
     // Falling symbols (one half above the play area), two hit sprites, shots, launcher.
     struct Placed {
         int sprite, x, y;
     };
-    const Placed symbols_shown[] = {
-        {symbol_sprite_offset(0), 20, 70},   {symbol_sprite_offset(3), 31, 160},
-        {symbol_sprite_offset(14), 44, 250}, {symbol_sprite_offset(27), 58, 100},
-        {symbol_sprite_offset(8), 66, 320},  {symbol_sprite_offset(5), 52, 2}};
-    for (const Placed& p : symbols_shown) video.copy(p.sprite, 6, 53, p.x, p.y, 26, 434);
-    video.copy(kGood, 6, 53, 37, 190, 26, 434);
-    video.copy(kBad, 6, 53, 24, 340, 26, 434);
-    video.copy(kShot, 2, 43, 39, 280, 26, 434);
-    video.copy(kShot, 2, 43, 39, 400, 26, 434);
-    video.copy(kLauncher, 8, 18, 36, kLauncherRow, 100, 500);
+    const auto sprite = [](int i) { return shooter::symbol_sprite(i).sprite; };
+    const Placed symbols_shown[] = {{sprite(0), 20, 70},   {sprite(3), 31, 160},
+                                    {sprite(14), 44, 250}, {sprite(27), 58, 100},
+                                    {sprite(8), 66, 320},  {sprite(5), 52, 2}};
+    constexpr int kTop = shooter::kPlayAreaTop, kBottom = shooter::kPlayAreaBottom;
+    for (const Placed& p : symbols_shown) video.copy(p.sprite, 6, 53, p.x, p.y, kTop, kBottom);
+    video.copy(shooter::kSheetGood, 6, 53, 37, 190, kTop, kBottom);
+    video.copy(shooter::kSheetBad, 6, 53, 24, 340, kTop, kBottom);
+    video.copy(shooter::kSheetShot, 2, 43, 39, 280, kTop, kBottom);
+    video.copy(shooter::kSheetShot, 2, 43, 39, 400, kTop, kBottom);
+    video.copy(shooter::kSheetLauncher, 8, 18, 36, kLauncherRow, 0, 479);  // copied unclipped
 
     // Stage 1 complete, stage 2 with three marks, stage 3 not begun; stage 2's target shown.
     for (int place = 1; place <= 8; ++place)
-        video.copy(kMarks[0], 3, 15, mark_x(1) / 8, mark_y(place), 0, 479);
+        video.copy(shooter::kSheetMark1, 3, 15, mark_x(1) / 8, mark_y(place), 0, 479);
     for (int place = 1; place <= 3; ++place)
-        video.copy(kMarks[1], 3, 15, mark_x(2) / 8, mark_y(place), 0, 479);
+        video.copy(shooter::kSheetMark2, 3, 15, mark_x(2) / 8, mark_y(place), 0, 479);
     draw_sheet_char(video.memory(), 25, 437 - 28, 'B', 4, kStageColours[1], 0);
     draw_sheet_char(video.memory(), 25 + 20 + 7 + 2, 437 - 28, 'b', 4, kStageColours[1], 0);
     write_png(game_path, to_rgb(video.crop(0, 480), palette));

@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "shooter/playfield_picture.h"
 #include "tools/shooter_data/planar_picture.h"
 
 namespace shooter_data {
 
-inline constexpr std::array<std::uint8_t, 3> kPlaneMarker = {0x01, 0x02, 0x03};
+using shooter::kPlaneMarker;  // the program's format of the picture
 inline constexpr std::string_view kPlayfieldTag = "shooter playfield 640x480, 4 planes";
 
 // Throws when the marker occurs anywhere but in front of the four planes, because a search

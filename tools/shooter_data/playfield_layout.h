@@ -1,8 +1,12 @@
-// Where the game screen's regions are and where the game copies its sprites onto it.
+// Where the game screen's regions are and where the game copies its sprites onto it. The
+// rows, columns and colours the game itself relies on come from the game
+// (shooter/playfield_geometry.h); the rest is the picture's own design.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "shooter/playfield_geometry.h"
 
 namespace shooter_data {
 
@@ -14,14 +18,14 @@ struct Rect {
 
 // Colour numbers of the screen.
 inline constexpr std::uint8_t kBackgroundColour = 7;
-inline constexpr std::uint8_t kSkyColour = 13;   // play area and sprite sheet background
+inline constexpr std::uint8_t kSkyColour = shooter::kPlayAreaColour;  // and sheet background
 inline constexpr std::uint8_t kTrackColour = 3;  // launcher track and progress columns
-inline constexpr std::uint8_t kTargetBoxColour = 14;
+using shooter::kStageColours;
+using shooter::kTargetBoxColour;
 inline constexpr std::uint8_t kFrameLineColour = 4;
 inline constexpr std::uint8_t kFrameBandColour = 6;
-inline constexpr std::array<std::uint8_t, 3> kStageColours = {10, 9, 12};
 
-inline constexpr Rect kPlayArea = {129, 26, 625, 434};
+inline constexpr Rect kPlayArea = {129, shooter::kPlayAreaTop, 625, shooter::kPlayAreaBottom};
 inline constexpr Rect kLauncherTrack = {126, 437, 628, 453};
 inline constexpr std::array<Rect, 3> kProgressColumns = {
     {{17, 29, 41, 370}, {49, 29, 73, 370}, {81, 29, 105, 370}}};
@@ -31,17 +35,15 @@ inline constexpr Rect kTargetBox = {12, 392, 110, 453};
 inline constexpr Rect kLeftPanel = {6, 20, 116, 459};
 inline constexpr Rect kRightPanel = {120, 20, 634, 459};
 
-// Launcher: byte columns 16-70 at row 435, 8 bytes x 18 rows.
-inline constexpr int kLauncherRow = 435;
-inline constexpr int kLauncherMinColumn = 16;
-inline constexpr int kLauncherMaxColumn = 70;
+// The launcher's row (8 bytes x 18 rows from there).
+using shooter::kLauncherRow;
 
 // Progress mark of stage s (1-3), place n (1-8): top-left pixel of its 24x15 copy.
 constexpr int mark_x(int stage) {
-    return 8 * (4 * stage - 2);
+    return 8 * shooter::marker_column(stage);
 }
 constexpr int mark_y(int place) {
-    return 370 - 38 * place;
+    return shooter::marker_row(place);
 }
 
 }  // namespace shooter_data
