@@ -8,6 +8,7 @@
 
 #if defined(PC_VARIANT_CRATES) || defined(PC_VARIANT_SHOOTER)
 
+#include "common/vga_ports.h"
 #include "platform/pc.h"
 
 namespace {
@@ -20,8 +21,6 @@ constexpr std::uint8_t kEndOfInterrupt = 0x20;
 constexpr std::uint16_t kPitChannel0 = 0x40;
 constexpr std::uint16_t kPitControl = 0x43;
 constexpr std::uint8_t kChannel0Mode2LowHigh = 0x34;
-constexpr std::uint16_t kInputStatus1 = 0x3DA;
-constexpr std::uint8_t kVerticalRetrace = 0x08;
 
 // The programs' idea of the BIOS rate: 1 193 182 / 64 422 = 18.52 Hz.
 constexpr std::uint16_t kRestoredDivisor = 0xFBA6;
@@ -82,7 +81,7 @@ void TIM_SERV() {
 
     licznik_przerwan = static_cast<std::uint16_t>(licznik_przerwan + 1);
     faza_wyswietlania = static_cast<std::uint16_t>(faza_wyswietlania + 1);
-    if (pc::inportb(kInputStatus1) & kVerticalRetrace) faza_wyswietlania = 0;
+    if (pc::inportb(vga_port::kInputStatus1) & vga_port::kVerticalRetrace) faza_wyswietlania = 0;
 }
 
 }  // namespace

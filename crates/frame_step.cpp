@@ -3,6 +3,7 @@
 // the retrace. The phase within the frame comes from the timer service's counters.
 #include <cstdint>
 
+#include "common/vga_ports.h"
 #include "common/zegar.h"
 #include "crates/ekran.h"
 #include "platform/pc.h"
@@ -11,11 +12,8 @@ namespace crates {
 
 namespace {
 
-constexpr std::uint16_t kInputStatus1 = 0x3DA;
-constexpr std::uint8_t kVerticalRetrace = 0x08;
-
 bool in_retrace() {
-    return (pc::inportb(kInputStatus1) & kVerticalRetrace) != 0;
+    return (pc::inportb(vga_port::kInputStatus1) & vga_port::kVerticalRetrace) != 0;
 }
 
 // Eighths of the frame the beam has gone through: 0 just after the retrace, 7 at the end

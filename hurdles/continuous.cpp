@@ -6,6 +6,7 @@
 #include "hurdles/rounds.h"
 #include "hurdles/sample_set.h"
 #include "hurdles/screen.h"
+#include "hurdles/track_geometry.h"
 #include "platform/pc.h"
 
 namespace hurdles {
@@ -17,12 +18,7 @@ std::int16_t fpvis = 0;
 
 namespace {
 
-constexpr int kJumperX = 36;
-constexpr int kGround = 358;
-constexpr int kAir = 322;
-constexpr int kTakeOff = 50;  // 14 units in front of the jumper
-constexpr int kLanding = 28;  // 8 units behind him
-constexpr int kStart = 320;
+constexpr int kAir = air_row(kLowerGround);
 constexpr int kGapBetweenRepetitions = 72;
 constexpr unsigned kJumpTone = 880;
 
@@ -34,7 +30,7 @@ bool shown(int i) {
 }
 
 bool on_screen(int i) {
-    return ptytab[i] > 0 && ptytab[i] < kStart;
+    return ptytab[i] > 0 && ptytab[i] < kFenceStart;
 }
 
 }  // namespace
@@ -46,10 +42,10 @@ void losowanie_c(int count, int nowy) {
         lpvis = static_cast<std::int16_t>(ilep - 3 * count - 1);
         fpvis = static_cast<std::int16_t>(ilep - count);
     }
-    ptytab[0] = kStart;
+    ptytab[0] = kFenceStart;
     int k = 0;
     for (int s = 0; s < 10; ++s)
-        if (pozycje[s] == 1) plotpoz[k++] = static_cast<std::int16_t>(24 * s);
+        if (pozycje[s] == 1) plotpoz[k++] = static_cast<std::int16_t>(kSlotUnits * s);
     for (int i = 1; i < ilep; ++i) {
         const int d =
             i % count != 0 ? plotpoz[i % count] - plotpoz[(i - 1) % count] : kGapBetweenRepetitions;
@@ -58,9 +54,9 @@ void losowanie_c(int count, int nowy) {
 }
 
 int grawew_c() {
-    for (int x = 0; x <= kJumperX; ++x) {
+    for (int x = 0; x <= kRunnerPosition; ++x) {
         wait_vr();
-        skoczek(x, kGround, kRunRight);
+        skoczek(x, kLowerGround, kRunRight);
     }
     init_klaw();
     esc = 0;
@@ -78,7 +74,7 @@ int grawew_c() {
         }
         if (current < ilep) {
             const int p = ptytab[current];
-            if (p == kTakeOff) {
+            if (p == kTakeOffPoint) {
                 if (spacja == 0) {
                     result = 0;  // the fence came and nobody jumped
                     break;
@@ -88,12 +84,12 @@ int grawew_c() {
                 blip = 2;
                 spacja = 0;
             }
-            if (p % 24 == 0 && spacja != 0) {
+            if (p % kSlotUnits == 0 && spacja != 0) {
                 result = 0;  // a press between two jumps
                 break;
             }
             if (blip > 0 && --blip == 0) xnosound();
-            if (p == kLanding) {
+            if (p == kLandingPoint) {
                 ++current;
                 land = true;
             }
@@ -102,24 +98,24 @@ int grawew_c() {
         if (--phase == -1) phase = 3;
         wait_vr();
         if (lift) {
-            skoczek(kJumperX, kGround, kBlank);
+            skoczek(kRunnerPosition, kLowerGround, kBlank);
             lift = false;
-            skoczek(kJumperX, kAir, kInTheAir);
+            skoczek(kRunnerPosition, kAir, kInTheAir);
         }
         if (land) {
-            skoczek(kJumperX, kAir, kBlank);
-            skoczek(kJumperX, kGround, kRunRight);
+            skoczek(kRunnerPosition, kAir, kBlank);
+            skoczek(kRunnerPosition, kLowerGround, kRunRight);
             land = false;
         }
         for (int i = 0; i < ilep; ++i)
-            if (shown(i) && on_screen(i)) skoczek(ptytab[i], kGround, kFence);
-        tor(kGround, phase);
+            if (shown(i) && on_screen(i)) skoczek(ptytab[i], kLowerGround, kFence);
+        tor(kLowerGround, phase);
     } while (ptytab[ilep - 1] > 0);
-    skoczek(kJumperX, kAir, kBlank);
-    skoczek(kJumperX, kGround, kBlank);
+    skoczek(kRunnerPosition, kAir, kBlank);
+    skoczek(kRunnerPosition, kLowerGround, kBlank);
     if (result == 0)
         for (int i = 0; i < ilep; ++i)
-            if (shown(i) && on_screen(i)) skoczek(ptytab[i], kGround, kBlank);
+            if (shown(i) && on_screen(i)) skoczek(ptytab[i], kLowerGround, kBlank);
     restore_klaw();
     xnosound();
     return result;

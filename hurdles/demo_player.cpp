@@ -8,6 +8,7 @@
 #include "hurdles/frame.h"
 #include "hurdles/options.h"
 #include "hurdles/rounds.h"
+#include "hurdles/track_geometry.h"
 #include "platform/machine.h"
 
 namespace hurdles {
@@ -15,19 +16,19 @@ namespace hurdles {
 namespace demo {
 
 namespace {
-constexpr int kFirstJump = 32;
-constexpr int kSlot = 24;
-constexpr int kTakeOff = 50;
 // The press is made this many units before the point at the latest, so that the keyboard
 // interrupt has long arrived when the jumper gets there.
 constexpr int kMargin = 4;
 constexpr int kEarliest = 14;  // and at most this many units before it
+// The multiple of kSlotUnits before the take-off point: a press made after an approaching
+// fence has passed it is taken as that fence's jump.
+constexpr int kFenceWindowOpens = kTakeOffPoint + kSlotUnits - kTakeOffPoint % kSlotUnits;
 }  // namespace
 
 int next_jump_point(int x) {
-    if (x <= kFirstJump) return kFirstJump;
-    const int past = (x - kFirstJump) % kSlot;
-    return past == 0 ? x : x + kSlot - past;
+    if (x <= kFirstJumpPoint) return kFirstJumpPoint;
+    const int past = (x - kFirstJumpPoint) % kSlotUnits;
+    return past == 0 ? x : x + kSlotUnits - past;
 }
 
 bool in_press_window(int x, int point, int tempo) {
@@ -37,14 +38,14 @@ bool in_press_window(int x, int point, int tempo) {
 
 int next_fence() {
     for (int i = 0; i < ilep; ++i)
-        if (ptytab[i] > kTakeOff) return i;
+        if (ptytab[i] > kTakeOffPoint) return i;
     return -1;
 }
 
 bool in_fence_window(int p, int tempo) {
-    // Between the multiple of 24 before the take-off point (72) and the take-off point.
-    const int ahead = p - kTakeOff;
-    return ahead >= kMargin + tempo && ahead <= kEarliest && p < 72;
+    // Between the multiple of 24 before the take-off point and the take-off point.
+    const int ahead = p - kTakeOffPoint;
+    return ahead >= kMargin + tempo && ahead <= kEarliest && p < kFenceWindowOpens;
 }
 
 }  // namespace demo
@@ -101,12 +102,12 @@ void Player::rounds() {
         make_plan(accent_count());
         press();
         started = true;
-        pressed_for = 32;  // the start press is the jump at slot 0
+        pressed_for = jump_point(0);  // the start press is the jump at slot 0
         return;
     }
     const int point = demo::next_jump_point(ludpozd);
     if (point == pressed_for || !demo::in_press_window(ludpozd, point, tempo)) return;
-    const int s = (point - 32) / 24;
+    const int s = slot_at(point);
     if (s >= pozmax[accent_count()]) return;
     const bool accent = pozycje[s] == 1;
     if ((accent && s != plan.skip_slot) || s == plan.extra_slot) {

@@ -4,6 +4,7 @@
 #include "hurdles/reward.h"
 #include "hurdles/rounds.h"
 #include "hurdles/screen.h"
+#include "hurdles/track_geometry.h"
 
 namespace hurdles {
 
@@ -25,7 +26,7 @@ constexpr Letter kTitle[5] = {
 void wstep() {
     for (int x = 0; x <= 319; ++x) {
         wait_vr();
-        skoczek(x, 198, kRunRight);
+        skoczek(x, kUpperGround, kRunRight);
         for (const Letter& l : kTitle)
             if (x == l.at) pisz_2k(l.x, 176, l.text, 1, l.colour1, 4);
     }

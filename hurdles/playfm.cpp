@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/data_files.h"
+#include "common/vga_ports.h"
 #include "hurdles/fm_driver.h"
 #include "hurdles/sblaster.h"
 #include "hurdles/soundm.h"
@@ -30,8 +31,6 @@ constexpr const char* kInstrumentFile = "INS.INS";
 constexpr std::uint32_t kStoreBytes = kMaxEvents * kEventSize;
 constexpr int kBarCount = kMaxBar + 1;
 constexpr int kColumns = 11;  // the characters of a record before its CR LF
-constexpr std::uint16_t kRetracePort = 0x3DA;
-constexpr std::uint8_t kRetraceBit = 0x08;
 
 // Columns of a record.
 constexpr int kOffsetColumn = 0;  // 4 characters
@@ -377,7 +376,7 @@ void play() {
 }
 
 void wait_vga() {
-    while (pc::inportb(kRetracePort) & kRetraceBit) {
+    while (pc::inportb(vga_port::kInputStatus1) & vga_port::kVerticalRetrace) {
     }
     if (player.playing) {
         ++player.frame_counter;
@@ -386,7 +385,7 @@ void wait_vga() {
             play();
         }
     }
-    while (!(pc::inportb(kRetracePort) & kRetraceBit)) {
+    while (!(pc::inportb(vga_port::kInputStatus1) & vga_port::kVerticalRetrace)) {
     }
 }
 

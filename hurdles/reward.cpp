@@ -8,6 +8,7 @@
 #include "hurdles/rounds.h"
 #include "hurdles/sample_set.h"
 #include "hurdles/screen.h"
+#include "hurdles/track_geometry.h"
 #include "platform/pc.h"
 
 namespace hurdles {
@@ -15,11 +16,7 @@ namespace hurdles {
 namespace {
 
 constexpr int kFences = 15;
-constexpr int kJumperX = 36;
-constexpr int kGround = 358;
-constexpr int kAir = 322;
-constexpr int kTakeOff = 50;
-constexpr int kLanding = 28;
+constexpr int kAir = air_row(kLowerGround);
 constexpr int kUnitsPerStep = 6;
 
 int pairs(const NotePair* table) {
@@ -33,13 +30,13 @@ int pairs(const NotePair* table) {
 void gra_kol() {
     const NotePair* table = sb_jest == 1 ? muz2tab : muztab;
     const int n = pairs(table);
-    ptytab[0] = 320;
+    ptytab[0] = kFenceStart;
     for (int i = 1; i < kFences; ++i)
         ptytab[i] =
             static_cast<std::int16_t>(ptytab[i - 1] + kUnitsPerStep * table[i - 1].duration);
-    for (int x = 0; x <= kJumperX; ++x) {
+    for (int x = 0; x <= kRunnerPosition; ++x) {
         wait_vr();
-        skoczek(x, kGround, kRunRight);
+        skoczek(x, kLowerGround, kRunRight);
     }
     init_playing("yellowrt.not");
     int next = kFences - 1;
@@ -54,7 +51,8 @@ void gra_kol() {
                                                             kUnitsPerStep * table[next].duration);
             if (++next == n) next = sb_jest;
         }
-        if (ptytab[0] == kTakeOff || ptytab[1] == kTakeOff || ptytab[2] == kTakeOff) {
+        if (ptytab[0] == kTakeOffPoint || ptytab[1] == kTakeOffPoint ||
+            ptytab[2] == kTakeOffPoint) {
             lift = true;
             xsound(table[note].frequency);
             if (++note == n) note = sb_jest;
@@ -65,16 +63,16 @@ void gra_kol() {
         phase = 2 - phase;
         wait_vr();
         if (lift) {
-            skoczek(kJumperX, kGround, kBlank);
+            skoczek(kRunnerPosition, kLowerGround, kBlank);
             lift = false;
-            skoczek(kJumperX, kAir, kInTheAir);
+            skoczek(kRunnerPosition, kAir, kInTheAir);
         }
-        if (ptytab[0] == kLanding || ptytab[1] == kLanding) {
-            skoczek(kJumperX, kAir, kBlank);
-            skoczek(kJumperX, kGround, kRunRight);
+        if (ptytab[0] == kLandingPoint || ptytab[1] == kLandingPoint) {
+            skoczek(kRunnerPosition, kAir, kBlank);
+            skoczek(kRunnerPosition, kLowerGround, kRunRight);
         }
-        for (int i = 0; i < kFences; ++i) skoczek(ptytab[i], kGround, kFence);
-        tor(kGround, phase);
+        for (int i = 0; i < kFences; ++i) skoczek(ptytab[i], kLowerGround, kFence);
+        tor(kLowerGround, phase);
     }
     xnosound();
     pc::getch();

@@ -9,6 +9,7 @@
 #include "hurdles/playfm.h"
 #include "hurdles/sample_set.h"
 #include "hurdles/screen.h"
+#include "hurdles/track_geometry.h"
 #include "platform/pc.h"
 
 namespace hurdles {
@@ -22,15 +23,7 @@ std::int16_t torpoz = 0;
 
 namespace {
 
-constexpr int kUpper = 198;  // ground rows of the two tracks
-constexpr int kLower = 358;
-constexpr int kFirstJump = 32;  // jump point of slot 0; one slot is 24 units
-constexpr int kLastJump = 250;
-constexpr int kSlot = 24;
-constexpr int kFirstLanding = 54;
-constexpr int kReady = 28;  // where both jumpers stand after the run-in
 constexpr unsigned kJumpTone = 880;
-constexpr int kLift = 36;  // rows between the ground and a jumper in the air
 
 void step_stripe() {
     if (--torpoz == -1) torpoz = 3;
@@ -42,14 +35,6 @@ void draw_track(int x, int y, std::int16_t shown, int count) {
     if (shown == 1)
         for (int k = 0; k < count; ++k) skoczek(plotpoz[k], y, kFence);
     tor(y, torpoz);
-}
-
-bool at_jump_point(int x) {
-    return (x - kFirstJump) % kSlot == 0 && x >= kFirstJump && x <= kLastJump;
-}
-
-bool at_landing(int x) {
-    return x >= kFirstLanding && (x - kFirstLanding) % kSlot == 0;
 }
 
 // The moving jumper of a run: its position, ground row and the flags of its jump.
@@ -83,7 +68,7 @@ struct Runner {
         if (lift || land) {
             lift = land = false;
             skoczek(x - 1, y, kBlank);
-            y = 2 * ground - kLift - y;  // between the ground and 36 rows above it
+            y = 2 * ground - kJumpHeight - y;  // between the ground and the air row
         }
         x = static_cast<std::int16_t>(x + tempo);
         skoczek(x, y, jumping ? kInTheAir : kRunRight);
@@ -102,8 +87,8 @@ struct Runner {
 
 void both_stand() {
     wait_vr();
-    skoczek(ludpozg, kUpper, kStand1);
-    skoczek(ludpozd, kLower, kStand1);
+    skoczek(ludpozg, kUpperGround, kStand1);
+    skoczek(ludpozd, kLowerGround, kStand1);
 }
 
 }  // namespace
@@ -117,36 +102,36 @@ void losowanie(int count, int nowy) {
     ludpoz = 292;
     int k = 0;
     for (int s = 0; s < 10; ++s)
-        if (pozycje[s] == 1) plotpoz[k++] = static_cast<std::int16_t>(310 + kSlot * s);
-    lastpoz = static_cast<std::int16_t>(kSlot * (pozmax[count] - 1) + 56);
+        if (pozycje[s] == 1) plotpoz[k++] = static_cast<std::int16_t>(310 + kSlotUnits * s);
+    lastpoz = static_cast<std::int16_t>(kSlotUnits * (pozmax[count] - 1) + 56);
 }
 
 void wjazd(int count) {
-    while (ludpoz > kReady) {
+    while (ludpoz > kReadyPosition) {
         ludpoz = static_cast<std::int16_t>(ludpoz - 2);
         for (int k = 0; k < count; ++k) plotpoz[k] = static_cast<std::int16_t>(plotpoz[k] - 2);
         step_stripe();
         wait_vr();
-        draw_track(ludpoz, kUpper, jestg, count);
-        draw_track(ludpoz, kLower, jestd, count);
+        draw_track(ludpoz, kUpperGround, jestg, count);
+        draw_track(ludpoz, kLowerGround, jestd, count);
     }
     wait_vr();
-    skoczek(kReady, kLower, kStand1);
-    ludpozg = ludpozd = kReady;
+    skoczek(kReadyPosition, kLowerGround, kStand1);
+    ludpozg = ludpozd = kReadyPosition;
 }
 
 void ruch_g() {
-    Runner r(ludpozg, kUpper);
+    Runner r(ludpozg, kUpperGround);
     do {
-        if (at_jump_point(ludpozg) && pozycje[(ludpozg - kFirstJump) / kSlot] == 1) r.take_off();
+        if (at_jump_point(ludpozg) && pozycje[slot_at(ludpozg)] == 1) r.take_off();
         r.step();
-        r.shift_feet(ludpozd, kLower);
+        r.shift_feet(ludpozd, kLowerGround);
     } while (!r.finished());
     both_stand();
 }
 
 int ruch_d() {
-    Runner r(ludpozd, kLower);
+    Runner r(ludpozd, kLowerGround);
     int result = 1;
     init_klaw();
     esc = 0;
@@ -158,7 +143,7 @@ int ruch_d() {
             break;
         }
         if (at_jump_point(ludpozd)) {
-            const bool accent = pozycje[(ludpozd - kFirstJump) / kSlot] == 1;
+            const bool accent = pozycje[slot_at(ludpozd)] == 1;
             if (accent && spacja != 0) {
                 r.take_off();
             } else if (accent || spacja != 0) {
@@ -168,7 +153,7 @@ int ruch_d() {
             spacja = 0;
         }
         r.step();
-        r.shift_feet(ludpozg, kUpper);
+        r.shift_feet(ludpozg, kUpperGround);
         if (r.finished()) break;
     }
     both_stand();
@@ -184,8 +169,8 @@ void wyjazd(int count) {
         for (int k = 0; k < count; ++k) plotpoz[k] = static_cast<std::int16_t>(plotpoz[k] - 2);
         step_stripe();
         wait_vr();
-        draw_track(ludpozg, kUpper, jestg, count);
-        draw_track(ludpozd, kLower, jestd, count);
+        draw_track(ludpozg, kUpperGround, jestg, count);
+        draw_track(ludpozd, kLowerGround, jestd, count);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "common/vga_ports.h"
 #include "platform/pc.h"
 
 namespace hurdles {
@@ -65,9 +66,6 @@ constexpr std::uint8_t kDmaMaskChannel1 = 0x05;
 constexpr std::uint8_t kDmaUnmaskChannel1 = 0x01;
 constexpr std::uint8_t kDmaModeOutput = 0x49;  // single, increment, memory to card, ch 1
 constexpr std::uint8_t kDmaModeInput = 0x45;   // single, increment, card to memory, ch 1
-
-constexpr std::uint16_t kInputStatus = 0x3DA;
-constexpr std::uint8_t kVerticalRetrace = 0x08;
 
 constexpr std::uint32_t kPageSize = 0x10000;
 
@@ -345,9 +343,9 @@ void StopSample() {
 
 void WaitEnd(int frames) {
     while (_SampleActive && frames > 0) {
-        while ((pc::inportb(kInputStatus) & kVerticalRetrace) == 0) {
+        while ((pc::inportb(vga_port::kInputStatus1) & vga_port::kVerticalRetrace) == 0) {
         }
-        while (pc::inportb(kInputStatus) & kVerticalRetrace) {
+        while (pc::inportb(vga_port::kInputStatus1) & vga_port::kVerticalRetrace) {
         }
         --frames;
     }

@@ -5,6 +5,7 @@
 #include "common/draw.h"
 #include "common/write_modes.h"
 #include "hurdles/screen.h"
+#include "hurdles/track_geometry.h"
 #include "platform/pc.h"
 
 namespace hurdles {
@@ -178,8 +179,8 @@ void ekran_gry() {
     bricks();
     lines();
     for (int i = 0; i < 10; ++i) okienko(i, 0);
-    tor(198, 0);
-    tor(358, 0);
+    tor(kUpperGround, 0);
+    tor(kLowerGround, 0);
 }
 
 void ekran_g() {

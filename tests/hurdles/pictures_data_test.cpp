@@ -14,6 +14,7 @@
 #include "common/display_fixture.h"
 #include "common/draw.h"
 #include "hurdles/screen.h"
+#include "hurdles/track_geometry.h"
 
 namespace hurdles {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(SpritesTest, EveryStandingCellHasFeetOnItsBottomRow) {
     };
     for (const Cell& c : cells) {
         pas(100, 240, 11, svscreen);
-        skoczek(c.x, 198, c.frame);
+        skoczek(c.x, kUpperGround, c.frame);
         const auto bottom = region(197, 197);
         const auto above = region(166, 196);
         EXPECT_NE(std::count(bottom.begin(), bottom.end(), 11),
@@ -163,18 +164,19 @@ TEST_F(SpritesTest, MovingSpritesLeaveNoTrail) {
         a.insert(a.end(), b.begin(), b.end());
         return a;
     };
-    // The jump of a round over the fence of slot 0 at `tempo`: lift at 32, land at 54.
+    // The jump of a round over the fence of slot 0 at `tempo`: lift at its jump point, land
+    // where the jump ends.
     auto jump = [](int tempo, int ground) {
-        std::vector<Step> steps = {{{28, ground, kStand1}}};
-        const int air = ground - 36;
-        int x = 28;
+        std::vector<Step> steps = {{{kReadyPosition, ground, kStand1}}};
+        const int air = air_row(ground);
+        int x = kReadyPosition;
         int y = ground;
         bool jumping = false;
         while (x < 80) {
             Step step;
             bool change = false;
-            if (x == 32) jumping = change = true;
-            if (jumping && x == 54) {
+            if (x == jump_point(0)) jumping = change = true;
+            if (jumping && at_landing(x)) {
                 jumping = false;
                 change = true;
             }
@@ -189,31 +191,40 @@ TEST_F(SpritesTest, MovingSpritesLeaveNoTrail) {
         return steps;
     };
     const Sequence sequences[] = {
-        {"a run at tempo 1 from standing", 198,
-         run(29, 120, 1, 198, kRunRight, {{{28, 198, kStand1}}})},
-        {"a run at tempo 2 from standing", 358,
-         run(30, 120, 2, 358, kRunRight, {{{28, 358, kStand2}}})},
-        {"a jump at tempo 1", 198, jump(1, 198)},
-        {"a jump at tempo 2", 358, jump(2, 358)},
-        {"in the air at tempo 2", 198, run(34, 60, 2, 162, kInTheAir)},
-        {"the run-in, then standing ready", 358,
-         then(run(292, 28, -2, 358, kRunLeft),
-              {{{28, 358, kStand1}}, {{28, 358, kStand2}}, {{28, 358, kStand1}}})},
-        {"a run ending standing, then the run-out", 198,
-         then(run(97, 104, 1, 198, kRunRight, {}),
-              then({{{104, 198, kStand1}}, {{104, 198, kStand2}}},
-                   run(102, -4, -2, 198, kRunLeft)))},
-        {"a failed run stops at a jump point, then runs out", 358,
-         then(run(50, 56, 2, 358, kRunRight),
-              then({{{56, 358, kStand1}}}, run(54, -2, -2, 358, kRunLeft)))},
-        {"fences running in", 198, run(318, 0, -2, 198, kFence)},
-        {"fences of the continuous run at tempo 1", 358, run(319, 1, -1, 358, kFence)},
-        {"the continuous run: run-in, lift and land at 36", 358,
-         then(run(0, 36, 1, 358, kRunRight), {{{36, 358, kBlank}, {36, 322, kInTheAir}},
-                                              {{36, 322, kBlank}, {36, 358, kRunRight}},
-                                              {{36, 358, kBlank}, {36, 322, kInTheAir}},
-                                              {{36, 322, kBlank}, {36, 358, kBlank}}})},
-        {"the title: across the whole track", 198, run(0, 319, 1, 198, kRunRight)},
+        {"a run at tempo 1 from standing", kUpperGround,
+         run(29, 120, 1, kUpperGround, kRunRight, {{{kReadyPosition, kUpperGround, kStand1}}})},
+        {"a run at tempo 2 from standing", kLowerGround,
+         run(30, 120, 2, kLowerGround, kRunRight, {{{kReadyPosition, kLowerGround, kStand2}}})},
+        {"a jump at tempo 1", kUpperGround, jump(1, kUpperGround)},
+        {"a jump at tempo 2", kLowerGround, jump(2, kLowerGround)},
+        {"in the air at tempo 2", kUpperGround, run(34, 60, 2, air_row(kUpperGround), kInTheAir)},
+        {"the run-in, then standing ready", kLowerGround,
+         then(run(292, kReadyPosition, -2, kLowerGround, kRunLeft),
+              {{{kReadyPosition, kLowerGround, kStand1}},
+               {{kReadyPosition, kLowerGround, kStand2}},
+               {{kReadyPosition, kLowerGround, kStand1}}})},
+        {"a run ending standing, then the run-out", kUpperGround,
+         then(run(97, 104, 1, kUpperGround, kRunRight, {}),
+              then({{{104, kUpperGround, kStand1}}, {{104, kUpperGround, kStand2}}},
+                   run(102, -4, -2, kUpperGround, kRunLeft)))},
+        {"a failed run stops at a jump point, then runs out", kLowerGround,
+         then(run(50, 56, 2, kLowerGround, kRunRight),
+              then({{{56, kLowerGround, kStand1}}}, run(54, -2, -2, kLowerGround, kRunLeft)))},
+        {"fences running in", kUpperGround, run(318, 0, -2, kUpperGround, kFence)},
+        {"fences of the continuous run at tempo 1", kLowerGround,
+         run(319, 1, -1, kLowerGround, kFence)},
+        {"the continuous run: run-in, lift and land at 36", kLowerGround,
+         then(run(0, kRunnerPosition, 1, kLowerGround, kRunRight),
+              {{{kRunnerPosition, kLowerGround, kBlank},
+                {kRunnerPosition, air_row(kLowerGround), kInTheAir}},
+               {{kRunnerPosition, air_row(kLowerGround), kBlank},
+                {kRunnerPosition, kLowerGround, kRunRight}},
+               {{kRunnerPosition, kLowerGround, kBlank},
+                {kRunnerPosition, air_row(kLowerGround), kInTheAir}},
+               {{kRunnerPosition, air_row(kLowerGround), kBlank},
+                {kRunnerPosition, kLowerGround, kBlank}}})},
+        {"the title: across the whole track", kUpperGround,
+         run(0, 319, 1, kUpperGround, kRunRight)},
     };
     for (const Sequence& s : sequences) {
         SCOPED_TRACE(s.what);

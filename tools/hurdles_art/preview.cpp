@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hurdles/screen.h"
+#include "hurdles/track_geometry.h"
 #include "platform/vga.h"
 #include "tools/common/tool_main.h"
 #include "tools/preview/preview_machine.h"
@@ -29,12 +30,12 @@ using preview::Picture;
 using preview::save;
 using preview::tiled;
 
-constexpr int kUpper = 198;
-constexpr int kLower = 358;
-constexpr int kAir = 36;
+using hurdles::kLowerGround;
+using hurdles::kUpperGround;
 
 // A pattern of accents on slots 0, 2 and 3: the fences of both tracks.
-constexpr int kFences[] = {46, 94, 118};
+constexpr int kFences[] = {hurdles::fence_position(0), hurdles::fence_position(2),
+                           hurdles::fence_position(3)};
 
 void fences(int y) {
     for (int x : kFences) hurdles::skoczek(x, y, hurdles::kFence);
@@ -43,31 +44,31 @@ void fences(int y) {
 void game_screen() {
     hurdles::ekran_g();
     for (int i : {0, 1, 2, 5, 6}) hurdles::okienko(i, 1);
-    fences(kUpper);
-    fences(kLower);
-    hurdles::skoczek(89, kUpper - kAir, hurdles::kInTheAir);  // over the second fence
-    hurdles::skoczek(28, kLower, hurdles::kStand1);           // waiting for Space
+    fences(kUpperGround);
+    fences(kLowerGround);
+    hurdles::skoczek(89, hurdles::air_row(kUpperGround), hurdles::kInTheAir);   // over fence 2
+    hurdles::skoczek(hurdles::kReadyPosition, kLowerGround, hurdles::kStand1);  // waits for Space
 }
 
 // The demonstration's drawing over the first fence at tempo 2, one picture a frame: the
 // same calls the round makes (a blank before every change of height).
 std::vector<Picture> one_jump(pc::Vga& vga) {
     std::vector<Picture> frames;
-    int x = 28;
-    int y = kUpper;
+    int x = hurdles::kReadyPosition;
+    int y = kUpperGround;
     bool jumping = false;
     hurdles::skoczek(x, y, hurdles::kStand1);
     frames.push_back(grab(vga, 48, 120, 128, 82, 3));
     while (x < 64) {
         bool change = false;
-        if (x == 32) jumping = change = true;
-        if (jumping && x == 54) {
+        if (x == hurdles::jump_point(0)) jumping = change = true;
+        if (jumping && hurdles::at_landing(x)) {
             jumping = false;
             change = true;
         }
         if (change) {
             hurdles::skoczek(x - 1, y, hurdles::kBlank);
-            y = jumping ? kUpper - kAir : kUpper;
+            y = jumping ? hurdles::air_row(kUpperGround) : kUpperGround;
         }
         x += 2;
         hurdles::skoczek(x, y, jumping ? hurdles::kInTheAir : hurdles::kRunRight);
@@ -81,16 +82,16 @@ std::vector<Picture> run_in(pc::Vga& vga) {
     std::vector<Picture> frames;
     int x = 44;
     int fence = 70;
-    for (int phase = 0; x >= 28; x -= 2, fence -= 2) {
-        hurdles::skoczek(x, kLower, hurdles::kRunLeft);
-        hurdles::skoczek(fence, kLower, hurdles::kFence);
-        hurdles::tor(kLower, phase);
+    for (int phase = 0; x >= hurdles::kReadyPosition; x -= 2, fence -= 2) {
+        hurdles::skoczek(x, kLowerGround, hurdles::kRunLeft);
+        hurdles::skoczek(fence, kLowerGround, hurdles::kFence);
+        hurdles::tor(kLowerGround, phase);
         phase = (phase + 3) % 4;
         frames.push_back(grab(vga, 48, 320, 128, 42, 3));
     }
-    hurdles::skoczek(28, kLower, hurdles::kStand1);
+    hurdles::skoczek(hurdles::kReadyPosition, kLowerGround, hurdles::kStand1);
     frames.push_back(grab(vga, 48, 320, 128, 42, 3));
-    hurdles::skoczek(28, kLower, hurdles::kStand2);
+    hurdles::skoczek(hurdles::kReadyPosition, kLowerGround, hurdles::kStand2);
     frames.push_back(grab(vga, 48, 320, 128, 42, 3));
     return frames;
 }
@@ -108,7 +109,7 @@ void run(const fs::path& run_dir, const fs::path& sheet_dir) {
     save(sheet_dir / "hurdles_game_zoom.png", grab(vga, 0, 120, 400, 250, 3));
 
     hurdles::ekran_g();
-    fences(kUpper);
+    fences(kUpperGround);
     std::vector<Picture> frames = one_jump(vga);
     const std::vector<Picture> in = run_in(vga);
     save(sheet_dir / "hurdles_motion.png", tiled(frames, 5, colour_of(vga, 0)));
