@@ -82,17 +82,21 @@ void banner(int top, int bottom, int text_row, const char* text) {
     pisz_2k(120, text_row, text, 4, kBannerText1, kBannerText2);
 }
 
+KeySound unexpected_key_sound = nullptr;  // the bell
+
 void unexpected_key() {
-#if defined(PC_VARIANT_HURDLES)
-    if (sb_jest) {
-        gong();
+    if (unexpected_key_sound != nullptr) {
+        unexpected_key_sound();
         return;
     }
-#endif
     pc::putch(kBell);
 }
 
 }  // namespace
+
+void set_unexpected_key_sound(KeySound sound) {
+    unexpected_key_sound = sound;
+}
 
 std::uint16_t rkey() {
     int key = pc::getch();

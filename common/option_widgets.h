@@ -20,13 +20,11 @@ inline constexpr std::uint16_t kEsc = 27;
 
 // The next key of the options loop as an rkey_code.
 std::uint16_t rkey();
+// What rkey sounds for a key the options loop does not use: the console's bell, unless the
+// program has set a sound of its own (nullptr puts the bell back).
+using KeySound = void (*)();
+void set_unexpected_key_sound(KeySound sound);
 void strzalki(int selected);
 void pisz_tytul();
 void ramka_opcji(int n);
-#endif
-
-#if defined(PC_VARIANT_HURDLES)
-// Provided by hurdles: the card was found (rkey gongs instead of beeping).
-extern int sb_jest;
-void gong();
 #endif

@@ -8,6 +8,7 @@
 #include "common/credits.h"
 #include "common/data_files.h"
 #include "common/draw.h"
+#include "common/option_widgets.h"
 #include "common/rgb.h"
 #include "common/text.h"
 #include "common/write_modes.h"
@@ -182,6 +183,9 @@ void gra() {
     pc::srand(static_cast<unsigned>(pc::time()));
     wczytanie_fontu();
     init_sb();
+    // An unexpected key on the options screen gongs on the card's synthesiser, or rings
+    // the bell without a card.
+    set_unexpected_key_sound(sb_jest == 1 ? &gong : nullptr);
     get_sounds();
     poczatek();
     for (;;) {

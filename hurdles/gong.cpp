@@ -23,12 +23,16 @@ constexpr GongNote kGong[] = {
 
 }  // namespace
 
+namespace hurdles {
+
 void gong() {
-    hurdles::sbfd_program_change(0, 1);
-    hurdles::sbfd_program_change(1, 1);
+    sbfd_program_change(0, 1);
+    sbfd_program_change(1, 1);
     for (const GongNote& n : kGong) {
-        hurdles::sbfd_note_on(n.channel, n.note, n.on_velocity);
+        sbfd_note_on(n.channel, n.note, n.on_velocity);
         pc::delay(n.wait_ms);
-        hurdles::sbfd_note_off(n.channel, n.note, n.off_velocity);
+        sbfd_note_off(n.channel, n.note, n.off_velocity);
     }
 }
+
+}  // namespace hurdles

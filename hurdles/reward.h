@@ -19,8 +19,8 @@ extern const NotePair muz2tab[kMuz2tabPairs + 1];
 // Runs until a key is waiting, consumes it and stops the tune.
 void gra_kol();
 
-}  // namespace hurdles
-
 // The short FM arpeggio of a success and of an unexpected key on the options screen
 // (blocking, about half a second); called only when sb_jest is 1.
 void gong();
+
+}  // namespace hurdles

@@ -12,9 +12,9 @@
 #include "hurdles/soundm.h"
 #include "platform/pc.h"
 
-int sb_jest = 0;
-
 namespace hurdles {
+
+int sb_jest = 0;
 
 std::int16_t NSounds = 0;
 std::int16_t NrSound = 0;

@@ -7,10 +7,10 @@
 
 #include "platform/far_pointer.h"
 
-// Read by the option widgets of the common code too: 1 when the card and its FM part run.
-extern int sb_jest;
-
 namespace hurdles {
+
+// 1 when the card and its FM part run.
+extern int sb_jest;
 
 inline constexpr int kMaxSounds = 30;
 inline constexpr int kSlotBytes = 1250;

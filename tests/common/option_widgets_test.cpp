@@ -92,9 +92,11 @@ class WidgetTest : public pc::testing::MachineTest {
         MachineTest::SetUp();
         pc::bios_set_mode(0x12);
         load_synthetic_font();
-#if defined(PC_VARIANT_HURDLES)
-        sb_jest = 0;
-#endif
+        set_unexpected_key_sound(nullptr);
+    }
+    void TearDown() override {
+        set_unexpected_key_sound(nullptr);
+        MachineTest::TearDown();
     }
     void paint(std::uint8_t colour) {
         for (int p = 0; p < 4; ++p)
@@ -102,12 +104,8 @@ class WidgetTest : public pc::testing::MachineTest {
                 m().vga().set_plane_byte(p, static_cast<std::uint16_t>(off),
                                          (colour >> p) & 1 ? 0xFF : 0x00);
     }
-    std::uint8_t px(int x, int y) {
-        return m().vga().pixel(x, y);
-    }
-    std::uint64_t screen() {
-        return m().vga().state_hash();
-    }
+    std::uint8_t px(int x, int y) { return m().vga().pixel(x, y); }
+    std::uint64_t screen() { return m().vga().state_hash(); }
     // Asserts the colours of the arrow pair of a row (first layer, second layer).
     void expect_arrows(int y, std::uint8_t c1, std::uint8_t c2, std::uint8_t bg) {
         for (int row : {y - kGlyphRows, y - 1}) {
@@ -262,8 +260,17 @@ TEST_F(WidgetTest, FrameNumberOutsideTheLabelsDrawsAnEmptyFrame) {
             if (px(x, y) != 11) FAIL() << "label pixel at " << x << "," << y;
 }
 
+int own_sounds = 0;  // calls of the program's own sound for an unexpected key
+void own_sound() {
+    ++own_sounds;
+}
+
 class RkeyTest : public WidgetTest {
   protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        own_sounds = 0;
+    }
     bool beeped_since(std::size_t from) {
         return m().log().captured().find("speaker on ", from) != std::string::npos;
     }
@@ -310,6 +317,36 @@ TEST_F(RkeyTest, FoldsConsoleKeysIntoTheOptionCodes) {
         EXPECT_EQ(rkey(), c.code);
         EXPECT_EQ(beeped_since(from), c.code == 0) << "a beep only for an unexpected key";
         EXPECT_EQ(pc::kbhit(), 0) << "rkey left a code behind";
+    }
+}
+
+// A program that sets its own sound (hurdles with a card gongs) hears it instead of the
+// bell, for unexpected keys only; setting none brings the bell back.
+TEST_F(RkeyTest, AProgramsOwnSoundReplacesTheBell) {
+    struct Case {
+        const char* what;
+        KeySound sound;
+        std::uint8_t scan;
+        bool extended;
+        std::uint16_t code;
+        int own;
+        bool bell;
+    };
+    const Case cases[] = {
+        {"an unexpected key, own sound", own_sound, 0x1E, false, 0, 1, false},
+        {"Enter, own sound", own_sound, 0x1C, false, 13, 0, false},
+        {"Up, own sound", own_sound, 0x48, true, 1, 0, false},
+        {"an unexpected key, the bell again", nullptr, 0x1E, false, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_unexpected_key_sound(c.sound);
+        own_sounds = 0;
+        tap(c.scan, c.extended);
+        const std::size_t from = m().log().captured().size();
+        EXPECT_EQ(rkey(), c.code);
+        EXPECT_EQ(own_sounds, c.own);
+        EXPECT_EQ(beeped_since(from), c.bell);
     }
 }
 

@@ -47,7 +47,7 @@ void reset_globals() {
     hurdles::close_sounds();
     hurdles::sptr = {};
     hurdles::sbptr = {};
-    sb_jest = 0;
+    hurdles::sb_jest = 0;
     hurdles::NSounds = 0;
     hurdles::NrSound = 0;
     hurdles::dptr = {};
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(hurdles::SB_present() == 1);
     hurdles::getbptr();
     FUZZ_CHECK(!hurdles::sbptr.is_null());
-    sb_jest = 1;
+    hurdles::sb_jest = 1;
     const std::uint32_t free_before = machine->heap().bytes_free();
     hurdles::get_sounds();
 
