@@ -8,8 +8,32 @@
 #   touch host files.
 # - Emscripten (its headers and macros) appears only in the web front end, host/web/, so
 #   that every other source builds natively as it is.
+# - the common code (common/) names no program: it includes no header of shooter/, hurdles/
+#   or crates/ and declares nothing of theirs; a program's behaviour that the common code
+#   needs reaches it through a setting the program makes. Given the built libraries, the
+#   check also finds any symbol that the common code uses and a program library defines.
+# - no program (common/, shooter/, hurdles/, crates/) includes a data generator of tools/
+#   (the generators write the data for the programs' own declarations), and no program
+#   includes another program's headers.
+#
+# check_layers.sh [ROOT] [--common LIBRARY... --programs LIBRARY...]
 set -u
-root=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then
+    root=$1
+    shift
+fi
+common_libs=()
+program_libs=()
+list=
+while [ $# -gt 0 ]; do
+    case $1 in
+        --common) list=common ;;
+        --programs) list=programs ;;
+        *) if [ "$list" = common ]; then common_libs+=("$1"); else program_libs+=("$1"); fi ;;
+    esac
+    shift
+done
 cd "$root" || exit 2
 status=0
 
@@ -69,4 +93,38 @@ check "SDL or Xlib in host/ outside host/window/" \
     --except 'host/window/[^:]*'
 check "Emscripten in host/web/ outside its page bridge" '#include\s*[<"]emscripten|EM_(JS|ASYNC_JS|ASM)' \
     host/web --except host/web/page_bridge.cpp
+
+# --- the programs and the common code ------------------------------------------------
+check "a program named in the common code" \
+    '#include\s*[<"](shooter|hurdles|crates)/|(^|[^A-Za-z0-9_])(shooter|hurdles|crates)::|namespace\s+(shooter|hurdles|crates)([^A-Za-z0-9_]|$)' \
+    common
+check "tools/ included by program code" '#include\s*[<"]tools/' "${programs[@]}"
+check "another program included by shooter" '#include\s*[<"](hurdles|crates)/' shooter
+check "another program included by hurdles" '#include\s*[<"](shooter|crates)/' hurdles
+check "another program included by crates" '#include\s*[<"](shooter|hurdles)/' crates
+
+# Symbols the common code uses without defining them must not be defined by a program.
+if [ ${#common_libs[@]} -gt 0 ]; then
+    nm=${NM:-nm}
+    for lib in "${common_libs[@]}" "${program_libs[@]}"; do
+        [ -f "$lib" ] || { echo "layering: $lib is not built"; exit 2; }
+    done
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    # Strong definitions only: an inline function or template instance may be in both.
+    "$nm" -g --defined-only "${program_libs[@]}" 2>/dev/null |
+        awk 'NF == 3 && $2 ~ /^[TDBRCGS]$/ {print $3}' | LC_ALL=C sort -u >"$work/programs"
+    for lib in "${common_libs[@]}"; do
+        "$nm" -g --defined-only "$lib" 2>/dev/null | awk 'NF == 3 {print $3}' |
+            LC_ALL=C sort -u >"$work/defined"
+        "$nm" -g --undefined-only "$lib" 2>/dev/null | awk 'NF >= 2 {print $NF}' |
+            LC_ALL=C sort -u | LC_ALL=C comm -23 - "$work/defined" >"$work/needed"
+        hits=$(LC_ALL=C comm -12 "$work/needed" "$work/programs")
+        if [ -n "$hits" ]; then
+            echo "layering: $(basename "$lib") uses what a program defines:"
+            printf '%s\n' "$hits" | c++filt | sed 's/^/    /'
+            status=1
+        fi
+    done
+fi
 exit $status
