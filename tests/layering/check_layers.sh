@@ -114,9 +114,11 @@ if [ ${#common_libs[@]} -gt 0 ]; then
     # Strong definitions only: an inline function or template instance may be in both.
     "$nm" -g --defined-only "${program_libs[@]}" 2>/dev/null |
         awk 'NF == 3 && $2 ~ /^[TDBRCGS]$/ {print $3}' | LC_ALL=C sort -u >"$work/programs"
+    [ -s "$work/programs" ] || { echo "layering: $nm reads no symbols of the program libraries"; exit 2; }
     for lib in "${common_libs[@]}"; do
         "$nm" -g --defined-only "$lib" 2>/dev/null | awk 'NF == 3 {print $3}' |
             LC_ALL=C sort -u >"$work/defined"
+        [ -s "$work/defined" ] || { echo "layering: $nm reads no symbols of $lib"; exit 2; }
         "$nm" -g --undefined-only "$lib" 2>/dev/null | awk 'NF >= 2 {print $NF}' |
             LC_ALL=C sort -u | LC_ALL=C comm -23 - "$work/defined" >"$work/needed"
         hits=$(LC_ALL=C comm -12 "$work/needed" "$work/programs")
