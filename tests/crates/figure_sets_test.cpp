@@ -30,28 +30,27 @@ class FigureSetsTest : public EkranTest {
         set_program_dir("");
         EkranTest::TearDown();
     }
-    static std::size_t set_bytes(int set) {
-        return static_cast<std::size_t>(kFigureSets[static_cast<std::size_t>(set)].figures) *
-               kFigureBytes;
-    }
     void expect_f0tab(const std::vector<std::uint8_t>& loaded) {
         for (std::size_t i = 0; i < sizeof f0tab; ++i)
             ASSERT_EQ(f0tab[i], i < loaded.size() ? loaded[i] : kUntouched) << "byte " << i;
     }
 };
 
+// The four figure sets: their files and how many figures each holds.
+struct SetCase {
+    int set;
+    const char* file;
+    int figures;
+};
+constexpr SetCase kSets[] = {
+    {0, "plamoty.bin", 36},
+    {1, "symbole.bin", 36},
+    {2, "drobaty.bin", 40},
+    {3, "strzamki.bin", 36},
+};
+
 TEST_F(FigureSetsTest, EachSetReadsItsFiguresAndNothingBeyond) {
-    const struct {
-        int set;
-        const char* file;
-        int figures;
-    } cases[] = {
-        {0, "plamoty.bin", 36},
-        {1, "symbole.bin", 36},
-        {2, "drobaty.bin", 40},
-        {3, "strzamki.bin", 36},
-    };
-    for (const auto& c : cases) {
+    for (const SetCase& c : kSets) {
         SCOPED_TRACE(c.file);
         std::memset(f0tab, kUntouched, sizeof f0tab);
         // The file holds its figures and more: the rest must stay where it is.
@@ -65,24 +64,26 @@ TEST_F(FigureSetsTest, EachSetReadsItsFiguresAndNothingBeyond) {
 }
 
 TEST_F(FigureSetsTest, AFileOfExactlyItsFiguresIsEnough) {
-    for (int set = 0; set < 4; ++set) {
-        SCOPED_TRACE(set);
-        const auto bytes = figure_file(set, kFigureSets[static_cast<std::size_t>(set)].figures);
-        write_file(kFigureSets[static_cast<std::size_t>(set)].file, bytes);
+    for (const SetCase& c : kSets) {
+        SCOPED_TRACE(c.file);
+        const auto bytes = figure_file(c.set, c.figures);
+        write_file(c.file, bytes);
         std::memset(f0tab, kUntouched, sizeof f0tab);
-        pliki(set);
+        pliki(c.set);
         expect_f0tab(bytes);
     }
 }
 
 TEST_F(FigureSetsTest, AMissingOrShortFigureFileStopsTheProgramNamingIt) {
-    for (int set = 0; set < 4; ++set) {
-        const char* file = kFigureSets[static_cast<std::size_t>(set)].file;
-        const std::string expected = std::to_string(set_bytes(set)) + " bytes";
+    for (const SetCase& c : kSets) {
+        const int set = c.set;
+        const char* file = c.file;
+        const std::size_t bytes = static_cast<std::size_t>(c.figures) * 104;
+        const std::string expected = std::to_string(bytes) + " bytes";
         for (const bool missing : {true, false}) {
             SCOPED_TRACE(std::string(file) + (missing ? " missing" : " one byte short"));
             std::filesystem::remove(dir() / file);
-            if (!missing) write_file(file, std::vector<std::uint8_t>(set_bytes(set) - 1, 0x11));
+            if (!missing) write_file(file, std::vector<std::uint8_t>(bytes - 1, 0x11));
             std::memset(f0tab, kUntouched, sizeof f0tab);
             try {
                 pliki(set);

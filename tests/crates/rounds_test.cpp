@@ -177,14 +177,15 @@ TEST_F(RoundsTest, NoweTabliceLayTheFiguresOfTheKind) {
         int kind;
         int lowest, highest;  // of the kinds on the boards
         int (*figure)(int kind_on_slot, int s);
+        int cleared;  // cok words 0 .. cleared - 1
     };
     const Case cases[] = {
-        {0, 0, 5, [](int k, int) { return 3 * k; }},
-        {1, 6, 11, [](int k, int) { return 3 * k; }},
-        {2, 0, 11, [](int k, int) { return 3 * k; }},
-        {kSymbole, 0, 35, [](int k, int) { return k; }},
-        {kCyfry, 0, 9, [](int k, int) { return 4 * k; }},
-        {kStrzamki, 0, 3, [](int, int s) { return 4 * nrwer + s; }},
+        {0, 0, 5, [](int k, int) { return 3 * k; }, 12},
+        {1, 6, 11, [](int k, int) { return 3 * k; }, 12},
+        {2, 0, 11, [](int k, int) { return 3 * k; }, 12},
+        {kSymbole, 0, 35, [](int k, int) { return k; }, 36},
+        {kCyfry, 0, 9, [](int k, int) { return 4 * k; }, 10},
+        {kStrzamki, 0, 3, [](int, int s) { return 4 * nrwer + s; }, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -192,7 +193,7 @@ TEST_F(RoundsTest, NoweTabliceLayTheFiguresOfTheKind) {
         for (int run = 0; run < 200; ++run) {
             std::fill(std::begin(cok), std::end(cok), std::int16_t{1});
             nowe_tablice(c.kind);
-            const int n = kGameKinds[c.kind].slots;
+            const int n = kKindRules[c.kind].boards;
             EXPECT_EQ(runda.slots, n);
             std::set<int> kinds;
             for (int s = 0; s < n; ++s) {
@@ -203,8 +204,7 @@ TEST_F(RoundsTest, NoweTabliceLayTheFiguresOfTheKind) {
                 EXPECT_EQ(flud[s], c.figure(k, s));
             }
             EXPECT_EQ(kinds.size(), static_cast<std::size_t>(n));
-            for (int k = 0; k < 36; ++k)
-                EXPECT_EQ(cok[k], k < kGameKinds[c.kind].kinds ? 0 : 1) << k;
+            for (int k = 0; k < 36; ++k) EXPECT_EQ(cok[k], k < c.cleared ? 0 : 1) << k;
             sets.insert(nrwer);
         }
         if (c.kind == kStrzamki) {
@@ -293,7 +293,7 @@ TEST_F(RoundsTest, ASymbolComesBackOnlyAfterEightOthers) {
 // dropped crate falls to rest with its top at row 295 on the hill, leaving no trail.
 TEST_F(RoundsTest, SpaceDropsAtTheNextDropPositionOnceArmed) {
     for (int kind : {kFigury1, kStrzamki}) {
-        const int n = kGameKinds[kind].slots;
+        const int n = kKindRules[kind].boards;
         struct Case {
             std::string what;
             int press_after;  // the first x past this
@@ -331,7 +331,7 @@ TEST_F(RoundsTest, SpaceDropsAtTheNextDropPositionOnceArmed) {
                 EXPECT_FALSE(lot.crate);
                 if (c.slot < 0) {
                     EXPECT_FALSE(lot.dropped);
-                    EXPECT_GE(lot.cx, kCrateEnd) << "carried to the right edge";
+                    EXPECT_GE(lot.cx, 300) << "carried to the right edge";
                     for (int s = 0; s < n; ++s) EXPECT_TRUE(crate_place_is_sky(n, s)) << s;
                     // It vanished there: sky where it was last drawn.
                     EXPECT_EQ(count_colour(600, lot.cy, 639, lot.cy + 31, kSky), 40 * 32);
@@ -342,7 +342,7 @@ TEST_F(RoundsTest, SpaceDropsAtTheNextDropPositionOnceArmed) {
                     EXPECT_TRUE(lot.dropped);
                     EXPECT_EQ(lot.slot, c.slot);
                     EXPECT_EQ(lot.cx, drop_position(n, c.slot));
-                    EXPECT_EQ(lot.cy, kRestRow);
+                    EXPECT_EQ(lot.cy, 295) << "its top rests on the hill's cap";
                     EXPECT_TRUE(crate_stands(n, c.slot));
                     for (int s = 0; s < n; ++s) {
                         if (s != c.slot) {
@@ -385,7 +385,7 @@ TEST_F(RoundsTest, WrongDropsAreFetchedAndUndoAServedBoard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int n = kGameKinds[c.kind].slots;
+        const int n = kKindRules[c.kind].boards;
         tempo = 2;
         ilprob = 1;
         scene(c.kind);
@@ -486,7 +486,7 @@ TEST_F(RoundsTest, EveryHelicopterRowFrom25To165InStepsOf4Comes) {
 TEST_F(RoundsTest, LayoutAndClearingWalkWithTheirBeeps) {
     for (int kind : {kFigury1, kCyfry, kStrzamki})
         for (std::uint8_t music : {std::uint8_t{1}, std::uint8_t{0}}) {
-            const int n = kGameKinds[kind].slots;
+            const int n = kKindRules[kind].boards;
             SCOPED_TRACE(std::to_string(kind) + (music ? " music on" : " music off"));
             scene(kind);
             nowe_tablice(kind);

@@ -154,7 +154,7 @@ TEST(TuneFile, EveryNoteEndsInItsBar) {
 TEST_F(MusicDataTest, TheTuneIsStoredInPlayingOrder) {
     init_playing("yellowrt.not");
     ASSERT_GT(nrl, 0);
-    EXPECT_LE(nrl, kMaxEvents);
+    EXPECT_LE(nrl, 1600) << "the event store";
     // An event whose tick lies before the one ahead of it would block the rest.
     auto tick = [](int i) { return pc::peek(melodia + i * kEventSize); };
     for (int i = 1; i < nrl; ++i) ASSERT_GE(tick(i), tick(i - 1)) << i;

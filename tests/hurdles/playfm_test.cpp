@@ -81,6 +81,8 @@ namespace {
 using Strings = std::vector<std::string>;
 using Bytes = std::vector<std::uint8_t>;
 
+constexpr int kMostEvents = 1600;  // the events of a tune the store holds
+
 // A tune file: each record's 11 characters followed by CR LF.
 Bytes tune(const Strings& records) {
     Bytes out;
@@ -269,20 +271,20 @@ TEST_F(PlayfmTest, InitPlayingReadsTheTuneUpToItsELineAndStartsIt) {
 
     // A tune of exactly 1 600 events, whose E line has no CR LF, is played.
     Strings many{"   0x     0"};
-    for (int i = 0; i < kMaxEvents; ++i) many.push_back("   0L0    0");
+    for (int i = 0; i < kMostEvents; ++i) many.push_back("   0L0    0");
     Bytes bytes = tune(many);
     const std::string end = "   0E     0";
     bytes.insert(bytes.end(), end.begin(), end.end());
     write_file("many.not", bytes);
     init_playing("many.not");
-    EXPECT_EQ(nrl, kMaxEvents);
+    EXPECT_EQ(nrl, kMostEvents);
     EXPECT_EQ(player.playing, 1);
 }
 
 TEST_F(PlayfmTest, ATuneItCannotPlayStopsWithTheFileAndTheLine) {
     start_fm();
     Strings too_many{"   0x     0"};
-    for (int i = 0; i <= kMaxEvents; ++i) too_many.push_back("   0L0    0");
+    for (int i = 0; i <= kMostEvents; ++i) too_many.push_back("   0L0    0");
     too_many.push_back("   0E     0");
     Bytes cut = tune({"   0x     0", "   0+c40 90"});
     for (char c : std::string("   0-c4")) cut.push_back(static_cast<std::uint8_t>(c));

@@ -18,6 +18,9 @@
 namespace hurdles {
 namespace {
 
+// A sample's slot in the store and in the output buffer.
+constexpr int kSlot = 1250;
+
 // A wave file as the sample set reads it: a 44-byte header, then the data bytes.
 std::vector<std::uint8_t> wav_file(const std::vector<std::uint8_t>& data) {
     constexpr std::uint8_t kHeader[44] = {'R', 'I', 'F',  'F',  0,   0,   0,    0,    'W', 'A', 'V',
@@ -181,7 +184,7 @@ TEST_F(SampleSetTest, SamplesAreLoadedInTheShuffledOrderEachIntoItsSlot) {
     for (int i = 0; i < n; ++i) {
         const int tag = order[static_cast<std::size_t>(i)];
         EXPECT_EQ(std::string(dnames[i]), name_of(tag)) << i;
-        EXPECT_EQ(dbegin[i], i * kSlotBytes) << i;
+        EXPECT_EQ(dbegin[i], i * kSlot) << i;
         EXPECT_EQ(dlength[i], 100 + 150 * tag) << i;
         EXPECT_EQ(far_bytes(dptr + dbegin[i], dlength[i]),
                   sample_data(tag, static_cast<std::size_t>(100 + 150 * tag)))
@@ -189,7 +192,7 @@ TEST_F(SampleSetTest, SamplesAreLoadedInTheShuffledOrderEachIntoItsSlot) {
     }
     const std::uint32_t free_before = m().heap().bytes_free();
     end_sounds();
-    EXPECT_EQ(m().heap().bytes_free(), free_before + ((n * kSlotBytes + 15) & ~15));
+    EXPECT_EQ(m().heap().bytes_free(), free_before + ((n * kSlot + 15) & ~15));
 }
 
 TEST_F(SampleSetTest, RoundsUseTheSamplesInTurnWrappingAfterTheLast) {
@@ -271,7 +274,7 @@ TEST_F(SampleSetTest, FilesWithoutDataAreSkipped) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, want);
     for (int i = 0; i < NSounds; ++i) {
-        EXPECT_EQ(dbegin[i], i * kSlotBytes);
+        EXPECT_EQ(dbegin[i], i * kSlot);
         EXPECT_EQ(dlength[i], tag_at(i) == 4 ? 1 : 700);
     }
 }
@@ -284,16 +287,16 @@ TEST_F(SampleSetTest, DataOverASlotPlaysItsFirstSlotAndTouchesNothingElse) {
     get_sounds();
     ASSERT_EQ(NSounds, 2);
     for (int i = 0; i < NSounds; ++i) {
-        EXPECT_EQ(dlength[i], kSlotBytes) << i;
-        EXPECT_EQ(far_bytes(dptr + dbegin[i], kSlotBytes), sample_data(tag_at(i), kSlotBytes)) << i;
+        EXPECT_EQ(dlength[i], kSlot) << i;
+        EXPECT_EQ(far_bytes(dptr + dbegin[i], kSlot), sample_data(tag_at(i), kSlot)) << i;
     }
     // The output buffer keeps what lies after the copied slot.
     for (NrSound = 0; NrSound < NSounds; ++NrSound) {
-        for (int i = kSlotBytes; i < 2048; ++i) m().write8(sbptr.linear() + i, 0x5A);
+        for (int i = kSlot; i < 2048; ++i) m().write8(sbptr.linear() + i, 0x5A);
         init_dzwiek();
-        EXPECT_EQ(far_bytes(sbptr, kSlotBytes), sample_data(tag_at(NrSound), kSlotBytes));
-        EXPECT_EQ(far_bytes(sbptr + kSlotBytes, 2048 - kSlotBytes),
-                  std::vector<std::uint8_t>(2048 - kSlotBytes, 0x5A));
+        EXPECT_EQ(far_bytes(sbptr, kSlot), sample_data(tag_at(NrSound), kSlot));
+        EXPECT_EQ(far_bytes(sbptr + kSlot, 2048 - kSlot),
+                  std::vector<std::uint8_t>(2048 - kSlot, 0x5A));
         const std::size_t mark = log_mark();
         play_dzwiek();
         char start[40];

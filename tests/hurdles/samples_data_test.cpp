@@ -89,14 +89,14 @@ TEST_F(SamplesDataTest, HeadersAreCanonicalEightBitMonoAtTheCardsRate) {
         EXPECT_EQ(f.u16(32), 1);          // block align
         EXPECT_EQ(f.u16(34), 8);          // bits per sample
         EXPECT_EQ(f.tag(36), "data");
-        EXPECT_EQ(f.u32(40), f.bytes.size() - hurdles::kWavHeader);
+        EXPECT_EQ(f.u32(40), f.bytes.size() - 44);  // after the 44-byte header
     }
 }
 
 TEST_F(SamplesDataTest, EachFitsOneSlotAndLastsLongEnoughToHear) {
     for (const WavFile& f : files()) {
         const std::size_t length = f.data().size();
-        EXPECT_LE(length, static_cast<std::size_t>(hurdles::kSlotBytes)) << f.name;
+        EXPECT_LE(length, 1250u) << f.name;           // a sample's slot in the store
         EXPECT_GE(length, kCardRate / 20) << f.name;  // 50 ms
     }
 }
