@@ -1,6 +1,7 @@
 #include "common/font_2k_glyph.h"
 
 #include <cstring>
+#include <string>
 
 #include "common/text.h"
 
@@ -65,4 +66,16 @@ std::optional<Problem> first_problem(std::span<const std::uint8_t> image) {
 const char* check_font_2k(const std::uint8_t* image, std::size_t size) {
     const auto found = font_2k_glyph::first_problem({image, size});
     return found ? found->what : "";
+}
+
+std::string font_2k_problem(const std::uint8_t* image, std::size_t size) {
+    const auto found = font_2k_glyph::first_problem({image, size});
+    if (!found) return {};
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string name = "0x";
+    name += kDigits[found->code >> 4];
+    name += kDigits[found->code & 15];
+    if (found->code >= 0x21 && found->code < 0x7F)
+        name += std::string(" '") + static_cast<char>(found->code) + "'";
+    return "no usable glyph for character " + name + ": " + found->what;
 }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "common/data_files.h"
-#include "common/font_2k_glyph.h"
 #include "common/text.h"
 #include "platform/data_file_error.h"
 #include "platform/pc.h"
@@ -20,8 +19,6 @@ int open_font(const char* name) {
 std::string where() {
     return data_file_places();
 }
-constexpr const char* kFont2kFile = "font24.2kf";
-constexpr const char* kFontmFile = "e14x8.fon";
 
 // Reads up to buffer.size() bytes of `name` in one read: the byte count, -1 when it does
 // not open (pc::dos_error() says why).
@@ -33,54 +30,44 @@ int read_whole(const char* name, std::span<std::uint8_t> buffer) {
     return count < 0 ? 0 : count;
 }
 
-std::string character_name(std::uint8_t c) {
-    char hex[8];
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    hex[0] = '0';
-    hex[1] = 'x';
-    hex[2] = kDigits[c >> 4];
-    hex[3] = kDigits[c & 15];
-    hex[4] = '\0';
-    std::string name = hex;
-    if (c >= 0x21 && c < 0x7F) name += std::string(" '") + static_cast<char>(c) + "'";
-    return name;
-}
-
 }  // namespace
 
 void wczytaj_font_2k(pc::DataProblems& problems) {
     const int count = read_whole(kFont2kFile, {font_2k, kFont2kSize});
     if (count < 0) {
-        problems.add(
-            kFont2kFile,
-            "the large two-layer font (27 180 bytes) is " + pc::why_not_opened(pc::dos_error()),
-            where());
+        problems.add(kFont2kFile, kFont2kWhat, pc::why_not_opened(pc::dos_error()), where());
         return;
     }
-    const auto found = font_2k_glyph::first_problem({font_2k, static_cast<std::size_t>(count)});
-    if (found)
-        problems.add(kFont2kFile,
-                     "the large two-layer font needs a glyph for character " +
-                         character_name(found->code) + ", but " + found->what + " (" +
-                         std::to_string(count) + " bytes read)",
-                     where());
+    const std::string wrong = font_2k_problem(font_2k, static_cast<std::size_t>(count));
+    if (!wrong.empty()) problems.add(kFont2kFile, kFont2kWhat, wrong, where());
 }
 
 void wczytaj_fontm(pc::DataProblems& problems) {
     const int count = read_whole(kFontmFile, {fontm, kFontmSize});
     if (count < 0)
-        problems.add(kFontmFile,
-                     "the 8x14 font (3 584 bytes) is " + pc::why_not_opened(pc::dos_error()),
-                     where());
+        problems.add(kFontmFile, kFontmWhat, pc::why_not_opened(pc::dos_error()), where());
     else if (static_cast<std::size_t>(count) < kFontmSize)
-        problems.add(kFontmFile,
-                     "the 8x14 font needs 3 584 bytes (256 characters of 14 rows), the file "
-                     "has only " +
-                         std::to_string(count),
-                     where());
+        problems.add(kFontmFile, kFontmWhat, pc::too_short(kFontmSize, count), where());
 }
 
 #if defined(PC_VARIANT_HURDLES) || defined(PC_VARIANT_CRATES)
+
+// The emblem is read into a buffer of its own and released again; nothing draws it. A
+// file shorter than the emblem is refused, as the start-up check refuses it.
+void wczytaj_z_bin(pc::DataProblems& problems) {
+    constexpr std::uint16_t kSize = 2048;
+    const int handle = open_data_file("Z.BIN");
+    if (handle < 0) {
+        problems.add("Z.BIN", kEmblemWhat, pc::why_not_opened(pc::dos_error()), where());
+        return;
+    }
+    const pc::FarPtr buffer = pc::farmalloc(kSize);
+    const int count =
+        buffer.is_null() ? pc::dos_length(handle) : pc::dos_read_far(handle, buffer, kSize);
+    pc::dos_close(handle);
+    if (!buffer.is_null()) pc::farfree(buffer);
+    if (count < kSize) problems.add("Z.BIN", kEmblemWhat, pc::too_short(kSize, count), where());
+}
 
 void wczytanie_fontu() {
     pc::DataProblems problems;
@@ -88,22 +75,7 @@ void wczytanie_fontu() {
 #if defined(PC_VARIANT_HURDLES)
     wczytaj_fontm(problems);
 #endif
-    problems.throw_if_any();
-}
-
-// The emblem is read into a buffer of its own and released again; nothing draws it.
-void wczytaj_z_bin(pc::DataProblems& problems) {
-    constexpr std::uint16_t kSize = 2048;
-    const int handle = open_data_file("Z.BIN");
-    if (handle < 0) {
-        problems.add("Z.BIN", "the emblem (2 048 bytes) is " + pc::why_not_opened(pc::dos_error()),
-                     where());
-        return;
-    }
-    const pc::FarPtr buffer = pc::farmalloc(kSize);
-    if (!buffer.is_null()) pc::dos_read_far(handle, buffer, kSize);
-    pc::dos_close(handle);
-    if (!buffer.is_null()) pc::farfree(buffer);
+    stop_if_any(problems);
 }
 
 #endif

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "common/variant.h"
 #include "platform/data_file_error.h"
@@ -11,6 +12,13 @@
 
 inline constexpr std::size_t kFont2kSize = 27180;
 inline constexpr std::size_t kFontmSize = 3584;
+// The font files and what the messages call them.
+inline constexpr const char* kFont2kFile = "font24.2kf";
+inline constexpr const char* kFont2kWhat = "the large two-layer font";
+inline constexpr const char* kFontmFile = "e14x8.fon";
+inline constexpr const char* kFontmWhat = "the 8x14 font";
+// "Z.BIN" and "znaczek.bin", read and never drawn.
+inline constexpr const char* kEmblemWhat = "the emblem";
 
 extern std::uint8_t font_2k[kFont2kSize];
 extern std::uint8_t fontm[kFontmSize];
@@ -26,7 +34,7 @@ void wczytaj_fontm(pc::DataProblems& problems);
 // short or broken file stops the program (pc::DataFileError naming it).
 void wczytanie_fontu();
 // Reads the 2 048 bytes of the emblem "Z.BIN" into a far-heap buffer and frees it again;
-// adds a problem when the file is missing.
+// adds a problem when the file is missing or shorter than the emblem.
 void wczytaj_z_bin(pc::DataProblems& problems);
 #endif
 
@@ -47,6 +55,9 @@ void napis(int col, int row, const char* text);
 // Checks a font24.2kf image: every character the programs write has a record inside the
 // first `size` bytes; returns an empty string or what is wrong.
 const char* check_font_2k(const std::uint8_t* image, std::size_t size);
+// The same check as a message's "what is wrong": "" or "no usable glyph for character
+// 0x41 'A': its glyph has zero width or height".
+std::string font_2k_problem(const std::uint8_t* image, std::size_t size);
 
 #if defined(PC_VARIANT_CRATES)
 // Reads "Z.BIN" and "e14x8.fon" again, then writes the credits block in colour 11.

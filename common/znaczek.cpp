@@ -5,6 +5,7 @@
 #if defined(PC_VARIANT_CRATES)
 
 #include "common/credits.h"
+#include "common/data_files.h"
 #include "common/text.h"
 #include "common/write_modes.h"
 #include "platform/data_file_error.h"
@@ -13,7 +14,7 @@ void znaczek() {
     pc::DataProblems problems;
     wczytaj_z_bin(problems);
     wczytaj_fontm(problems);
-    problems.throw_if_any();
+    stop_if_any(problems);
 
     constexpr int kColumn = 9;
     tryb3(11);

@@ -23,13 +23,14 @@ inline constexpr int kMaxFigures = 40;
 struct FigureSet {
     const char* file;
     int figures;
+    const char* what;  // as the messages call the file
 };
 // Set 0 shapes, 1 symbols, 2 digits, 3 arrows.
 inline constexpr std::array<FigureSet, 4> kFigureSets = {{
-    {"plamoty.bin", 36},
-    {"symbole.bin", 36},
-    {"drobaty.bin", 40},
-    {"strzamki.bin", 36},
+    {"plamoty.bin", 36, "the shapes (36 figures of 26 rows of 4 bytes)"},
+    {"symbole.bin", 36, "the symbols (36 figures of 26 rows of 4 bytes)"},
+    {"drobaty.bin", 40, "the digits (40 figures of 26 rows of 4 bytes)"},
+    {"strzamki.bin", 36, "the arrows (36 figures of 26 rows of 4 bytes)"},
 }};
 
 // The figures of the set loaded last, from the start (room for 40).
@@ -38,6 +39,7 @@ extern std::uint8_t f0tab[kMaxFigures * kFigureBytes];  // 4160 bytes
 // "ludki.bin": three layers (colours 0, 15, 12 in that order) of 32 rows x 50 bytes; the
 // ten 40 x 32 poses side by side, pose p in bytes 5p .. 5p + 4 of every row.
 inline constexpr const char* kPeopleFile = "ludki.bin";
+inline constexpr const char* kPeopleWhat = "the people images (three layers of ten 40 x 32 poses)";
 inline constexpr int kPoses = 10;
 inline constexpr int kPoseBytes = 5;
 inline constexpr int kPeopleRows = 32;

@@ -36,14 +36,10 @@ struct NeededFile {
     const char* what;
 };
 constexpr NeededFile kNeededFiles[] = {
-    {"font24.2kf", 512, "the large two-layer font"},
-    {"e14x8.fon", 3584, "the 8x14 font"},
-    {"Z.BIN", 2048, "the emblem"},
-    {kPeopleFile, kPeopleBytes, "the people (three layers of ten 40 x 32 poses)"},
-    {"plamoty.bin", 36 * kFigureBytes, "the shapes (36 figures of 32 x 26)"},
-    {"symbole.bin", 36 * kFigureBytes, "the symbols (36 figures of 32 x 26)"},
-    {"drobaty.bin", 40 * kFigureBytes, "the digits (40 figures of 32 x 26)"},
-    {"strzamki.bin", 36 * kFigureBytes, "the arrows (36 figures of 32 x 26)"},
+    {kFont2kFile, 512, kFont2kWhat},
+    {kFontmFile, 3584, kFontmWhat},
+    {"Z.BIN", 2048, kEmblemWhat},
+    {kPeopleFile, kPeopleBytes, kPeopleWhat},
 };
 
 constexpr const char* kKindLabels[kKinds] = {"FIGURY 1", "FIGURY 2", "FIGURY 3",
@@ -183,7 +179,9 @@ void end_screen() {
 void check_data_files() {
     pc::DataProblems problems;
     for (const NeededFile& f : kNeededFiles) check_data_file(problems, f.name, f.least, f.what);
-    problems.throw_if_any();
+    for (const FigureSet& s : kFigureSets)
+        check_data_file(problems, s.file, s.figures * kFigureBytes, s.what);
+    stop_if_any(problems);
 }
 
 void gra() {
@@ -191,6 +189,7 @@ void gra() {
     wczytanie_fontu();
     ludplik();
     main_screen();
+    program_started();
     for (;;) {
         const int choice = first_screen();
         if (choice == kEsc) break;

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "common/write_modes.h"
 #include "hurdles/options.h"
+#include "hurdles/playfm.h"
 #include "hurdles/reward.h"
 #include "hurdles/rounds.h"
 #include "hurdles/sample_set.h"
@@ -40,11 +41,9 @@ struct NeededFile {
     const char* what;
 };
 constexpr NeededFile kNeededFiles[] = {
-    {"Z.BIN", 2048, "the emblem"},
-    {"font24.2kf", 512, "the large two-layer font"},
-    {"e14x8.fon", 3584, "the 8x14 font"},
-    {"INS.INS", 768, "the instrument bank (48 records of 16 bytes)"},
-    {"yellowrt.not", 13, "the reward tune"},
+    {"Z.BIN", 2048, kEmblemWhat},        {kFont2kFile, 512, kFont2kWhat},
+    {kFontmFile, 3584, kFontmWhat},      {kInstrumentFile, kInstrumentBytes, kInstrumentWhat},
+    {kRewardTune, kLineSize, kTuneWhat},
 };
 
 void fade_in() {
@@ -90,10 +89,9 @@ void chirp() {
 void check_data_files() {
     pc::DataProblems problems;
     for (const PictureFile& f : kPictureFiles)
-        check_data_file(problems, f.name, picture_file_size(f),
-                        "a sprite picture (1-bit bitmap, four bands of 32 rows)");
+        check_data_file(problems, f.name, picture_file_size(f), kPictureWhat);
     for (const NeededFile& f : kNeededFiles) check_data_file(problems, f.name, f.least, f.what);
-    problems.throw_if_any();
+    stop_if_any(problems);
 }
 
 int draw_count() {
@@ -151,7 +149,7 @@ void gra_ciagla() {
 void ekran_tyt() {
     pc::DataProblems problems;
     wczytaj_z_bin(problems);
-    problems.throw_if_any();
+    stop_if_any(problems);
     ekran_gry();
     credits();
 }
@@ -188,6 +186,7 @@ void gra() {
     set_unexpected_key_sound(sb_jest == 1 ? &gong : nullptr);
     get_sounds();
     poczatek();
+    program_started();
     for (;;) {
         stage = Stage::kOptions;
         const int b = wybor();

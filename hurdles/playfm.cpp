@@ -2,6 +2,7 @@
 #include "hurdles/playfm.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "common/data_files.h"
@@ -27,7 +28,6 @@ PlayerState player;
 
 namespace {
 
-constexpr const char* kInstrumentFile = "INS.INS";
 constexpr std::uint32_t kStoreBytes = kMaxEvents * kEventSize;
 constexpr int kBarCount = kMaxBar + 1;
 constexpr int kColumns = 11;  // the characters of a record before its CR LF
@@ -80,6 +80,38 @@ bool is_hex_digit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
+bool is_note_letter(char c) {
+    return c != '\0' && std::strchr("cCdDefFgGaAb", c) != nullptr;
+}
+
+// A character as a message shows it: 'x', or its code when it does not print.
+std::string shown(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u > 0x20 && u < 0x7F) return std::string("'") + c + "'";
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string("0x") + kDigits[u >> 4] + kDigits[u & 15];
+}
+
+// The messages count columns from 1, as an editor does: column c of a message is
+// line[c - 1].
+std::string column_text(int index) {
+    return "column " + std::to_string(index + 1);
+}
+std::string columns_text(int index, int count) {
+    return "columns " + std::to_string(index + 1) + "-" + std::to_string(index + count);
+}
+
+// "<field> in column C is 'x', not <allowed>"
+std::string bad_character(const char* field, const char* line, int index, const char* allowed) {
+    return std::string(field) + " in " + column_text(index) + " is " + shown(line[index]) +
+           ", not " + allowed;
+}
+// "<field> in columns 9-11 is 999, outside 0-127"
+std::string bad_value(const char* field, int value, int low, int high) {
+    return std::string(field) + " in " + columns_text(kValueColumn, 3) + " is " +
+           std::to_string(value) + ", outside " + std::to_string(low) + "-" + std::to_string(high);
+}
+
 pc::FarPtr event_at(int index) {
     return melodia + index * kEventSize;
 }
@@ -95,30 +127,51 @@ void store_event(int bar_start, const char* line, std::uint8_t byte3, std::uint8
     ++nrl;
 }
 
-// What makes one record a line the player does not provide for, or "".
+// What makes the columns of one line a line the player does not provide for, or "".
 std::string line_problem(const char* line) {
     const char kind = line[kKindColumn];
     if (stores_event(kind) && nrl >= kMaxEvents) return "more than 1 600 events";
     const int value = value_of(line);
+    const int offset = offset_of(line);
+    if (stores_event(kind) && offset < 0)
+        return "the tick in " + columns_text(kOffsetColumn, 4) + " is " + std::to_string(offset) +
+               ", below 0";
+    const bool channel_ok = is_hex_digit(line[kChannelColumn]);
     switch (kind) {
         case '+':
         case '-':
+            if (!is_note_letter(line[kLetterColumn]))
+                return bad_character("the note letter", line, kLetterColumn,
+                                     "one of c C d D e f F g G a A b");
+            if (line[kOctaveColumn] < '0' || line[kOctaveColumn] > kTopOctave)
+                return bad_character("the octave", line, kOctaveColumn, "a digit 0-8");
+            if (!channel_ok)
+                return bad_character("the channel", line, kChannelColumn, "one of 0-9 and A-F");
+            if (value < 0 || value > kTopVelocity)
+                return bad_value("the velocity", value, 0, kTopVelocity);
+            break;
         case 'I':
-            if (!is_hex_digit(line[kChannelColumn]))
-                return "the channel in column 8 must be one of 0-9 and A-F";
+            if (!channel_ok)
+                return bad_character("the channel", line, kChannelColumn, "one of 0-9 and A-F");
+            if (value < 0 || value >= kPrograms)
+                return bad_value("the program", value, 0, kPrograms - 1);
+            break;
+        case 'L':
+            if (line[kLetterColumn] < '0' || line[kLetterColumn] > '9')
+                return bad_character("the loop digit", line, kLetterColumn, "a digit 0-9");
+            if (value < 0 || value > 255) return bad_value("the loop value", value, 0, 255);
             break;
         case 'S':
             if (line[kOctaveColumn] < '1' || line[kOctaveColumn] > '9')
-                return "an S line needs a modulus digit 1-9 in column 7";
-            if (!is_hex_digit(line[kChannelColumn]))
-                return "the remainder in column 8 must be one of 0-9 and A-F";
+                return bad_character("the modulus", line, kOctaveColumn, "a digit 1-9");
+            if (!channel_ok)
+                return bad_character("the remainder", line, kChannelColumn, "one of 0-9 and A-F");
             if (value < 0 || value > kMaxBar)
-                return "an S line jumps to bar " + std::to_string(value) + ", outside 0-99";
+                return bad_value("the bar to jump to", value, 0, kMaxBar);
             break;
         case 'x':
-            if (value < 0 || value > kMaxBar)
-                return "bar number " + std::to_string(value) + " is outside 0-99";
-            if (offset_of(line) < 0) return "a bar cannot start at a negative tick";
+            if (value < 0 || value > kMaxBar) return bad_value("the bar number", value, 0, kMaxBar);
+            if (offset < 0) return "a bar cannot start at a negative tick";
             break;
         case 'T':
             if (value < 1) return "the tick length must be at least one frame";
@@ -129,11 +182,44 @@ std::string line_problem(const char* line) {
     return "";
 }
 
-[[noreturn]] void stop_on(const char* file, const std::string& what) {
+std::string lines_text(int count) {
+    return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+std::string characters_text(int count) {
+    return std::to_string(count) + (count == 1 ? " character" : " characters");
+}
+
+// What is wrong with the record of `line_number` that `count` bytes of `record` hold
+// (the read of a full record, or what was left of the file), or "". A line is 11
+// characters and CR LF; the E line may end the file without its line end.
+std::string record_problem(const std::uint8_t* record, int count, int line_number) {
+    const std::string line = "line " + std::to_string(line_number);
+    if (count <= 0) return "ends after " + lines_text(line_number - 1) + " without an E line";
+    for (int i = 0; i < kColumns && i < count; ++i)
+        if (record[i] == '\r' || record[i] == '\n')
+            return line + " has " + characters_text(i) +
+                   " before its line end, where every line has 11";
+    if (count < kColumns)
+        return line + " is cut short: the file ends after " + characters_text(count) + " of its 11";
+    if (record[kKindColumn] == 'E') return "";
+    if (count > kColumns && record[kColumns] == '\n')
+        return line +
+               " ends with a line feed alone, where every line ends with CR LF (was the file "
+               "saved with LF line ends?)";
+    if (count > kColumns && record[kColumns] != '\r')
+        return line + " is longer than 11 characters: " + column_text(kColumns) + " holds " +
+               shown(static_cast<char>(record[kColumns])) + " where its CR LF should be";
+    if (count > kColumns + 1 && record[kColumns + 1] != '\n')
+        return line + " ends with a carriage return alone, where every line ends with CR LF";
+    if (count < kLineSize) return "ends after " + lines_text(line_number) + " without an E line";
+    return "";
+}
+
+[[noreturn]] void stop_on(const char* file, const char* what, const std::string& wrong) {
     pc::DataProblems problems;
-    problems.add(file, what, data_file_places());
-    problems.throw_if_any();
-    throw pc::DataFileError({what});  // not reached: the list holds the problem
+    problems.add(file, what, wrong, data_file_places());
+    stop_if_any(problems);
+    throw pc::DataFileError({wrong});  // not reached: the list holds the problem
 }
 
 std::string line_text(int line_number) {
@@ -235,8 +321,7 @@ int fm_init() {
     const int handle = open_data_file(kInstrumentFile);
     if (handle < 0) {
         player.fm = 0;
-        stop_on(kInstrumentFile, "the instrument bank (48 records of 16 bytes) is " +
-                                     pc::why_not_opened(pc::dos_error()));
+        stop_on(kInstrumentFile, kInstrumentWhat, pc::why_not_opened(pc::dos_error()));
     }
     melodia = pc::farmalloc(kStoreBytes);
     const int count = pc::dos_read(handle, instrumenty);
@@ -245,9 +330,8 @@ int fm_init() {
         pc::farfree(melodia);
         melodia = {};
         player.fm = 0;
-        stop_on(kInstrumentFile,
-                "the instrument bank needs 768 bytes (48 records of 16), the file has only " +
-                    std::to_string(count < 0 ? 0 : count));
+        stop_on(kInstrumentFile, kInstrumentWhat,
+                pc::too_short(kInstrumentBytes, count < 0 ? 0 : count));
     }
     if (melodia.is_null()) {  // no memory for the tunes: the card plays samples only
         player.fm = 0;
@@ -275,9 +359,7 @@ void init_playing(const char* name) {
     if (!player.fm) return;
     player.playing = 0;
     const int handle = open_data_file(name);
-    if (handle < 0)
-        stop_on(name, "the tune (13-byte records ending with an E line) is " +
-                          pc::why_not_opened(pc::dos_error()));
+    if (handle < 0) stop_on(name, kTuneWhat, pc::why_not_opened(pc::dos_error()));
 
     std::array<bool, kBarCount> marked{};
     std::array<int, kBarCount> first_jump{};  // line of the first S event to each bar
@@ -289,15 +371,8 @@ void init_playing(const char* name) {
         ++line_number;
         std::uint8_t record[kLineSize] = {};
         const int count = pc::dos_read(handle, record);
-        if (count <= 0) {
-            problem = "ends after " + std::to_string(line_number - 1) + " lines without an E line";
-            break;
-        }
-        if (count < kColumns) {
-            problem =
-                line_text(line_number) + " is cut short: " + std::to_string(count) + " of 13 bytes";
-            break;
-        }
+        problem = record_problem(record, count, line_number);
+        if (!problem.empty()) break;
         for (int i = 0; i < kLineSize; ++i) linia[i] = static_cast<char>(record[i]);
         linia[kColumns] = '\0';
         problem = line_problem(linia);
@@ -322,7 +397,7 @@ void init_playing(const char* name) {
     }
     if (!problem.empty()) {
         nrl = 0;
-        stop_on(name, "the tune cannot be played: " + problem);
+        stop_on(name, kTuneWhat, problem);
     }
     player.event_index = 0;
     player.playing = 1;

@@ -14,6 +14,15 @@ inline constexpr int kEventSize = 7;
 inline constexpr int kMaxBar = 99;
 inline constexpr int kLineSize = 13;
 inline constexpr int kInstrumentBytes = 768;  // 48 records of 16 bytes
+inline constexpr int kPrograms = 48;
+inline constexpr int kTopVelocity = 127;
+inline constexpr char kTopOctave = '8';
+
+// The data files of the player and what the messages call them.
+inline constexpr const char* kInstrumentFile = "INS.INS";
+inline constexpr const char* kInstrumentWhat = "the instrument bank (48 records of 16 bytes)";
+inline constexpr const char* kRewardTune = "yellowrt.not";
+inline constexpr const char* kTuneWhat = "the tune";
 
 extern pc::FarPtr melodia;  // the event store, kMaxEvents x kEventSize bytes
 extern std::int16_t nrl;    // events stored
@@ -42,12 +51,15 @@ extern PlayerState player;
 int fm_init();
 // Resets the synthesiser and frees the event store; afterwards the player is off.
 void fm_close();
-// Reads the tune `name` and starts it. A tune the player does not provide for (missing,
-// no E line, a record cut short, more than 1 600 events, a bar or jump target outside
-// 0-99, a bar at a negative tick, an S modulus that is not a digit 1-9, a channel or
-// remainder that is not a hexadecimal digit, a jump to a bar the tune does not mark, a
-// tick length under 1) stops the program with a message naming the file and the line
-// (pc::DataFileError), and nothing plays.
+// Reads the tune `name` and starts it. A tune the player does not provide for stops the
+// program with a message naming the file and the first line that is wrong and why
+// (pc::DataFileError), and nothing plays: a missing file, no E line, a line of other than
+// 11 characters or one not ended by CR LF (the E line needs no line end), more than 1 600
+// events, a value outside its range (a tick below 0; a note letter not one of c C d D e f
+// F g G a A b, an octave not 0-8, a velocity not 0-127, a program not 0-47, a loop digit
+// not 0-9 or loop value not 0-255, a bar or jump target not 0-99, an S modulus not 1-9,
+// a channel or remainder not a hexadecimal digit, a tick length under 1) and a jump to a
+// bar the tune does not mark. Columns are counted from 1, as an editor counts them.
 void init_playing(const char* name);
 // Stops the tune: a note-off for every channel still holding a note, then every voice off.
 void stop_playing();

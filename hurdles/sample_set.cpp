@@ -1,5 +1,6 @@
-// The jump samples and the sound calls of the game. Every "*.WAV" file is read at
-// start-up into a slot of 1 250 bytes of the sample store, in a shuffled order; before
+// The jump samples and the sound calls of the game. Every "*.WAV" file of the directory
+// the program found its data in is read at start-up into a slot of 1 250 bytes of the
+// sample store, in a shuffled order; before
 // each round the round's sample is copied into the card's output buffer, and each jump
 // plays it from there.
 #include "hurdles/sample_set.h"
@@ -26,6 +27,13 @@ pc::FarPtr dptr;
 namespace {
 
 constexpr const char* kSamplePattern = "*.WAV";
+constexpr const char* kSampleWhat = "a jump sample";
+
+// Says once, on the standard error, that a sample file cannot be used and is left out.
+void say_skipped(const char* name, const std::string& wrong) {
+    pc::dos_say("hurdles: " + pc::data_problem(name, kSampleWhat, wrong, data_directory_name()) +
+                "; the game goes on without it\n");
+}
 
 // Lists the sample files of `dir` ("" for the current directory) into dnames: the first
 // kMaxSounds found that hold any data after their header.
@@ -33,18 +41,24 @@ void list_samples(const std::string& dir) {
     pc::FindRecord record;
     for (int found = pc::findfirst(dir + kSamplePattern, record);
          found == 0 && NSounds < kMaxSounds; found = pc::findnext(record)) {
-        if (record.size <= static_cast<std::uint32_t>(kWavHeader)) continue;
+        if (record.size <= static_cast<std::uint32_t>(kWavHeader)) {
+            say_skipped(record.name, "no sound data after its 44-byte header");
+            continue;
+        }
         std::memcpy(dnames[NSounds], record.name, sizeof dnames[NSounds]);
         dnames[NSounds][sizeof dnames[NSounds] - 1] = '\0';
         ++NSounds;
     }
 }
 
-// Reads the data of the file at `path` (after its header, at most one slot) into slot `slot`; the
-// bytes read, 0 when the file cannot be read.
-std::uint16_t load_sample(const std::string& path, int slot) {
+// Reads the data of the file at `path` (after its header, at most one slot) into slot
+// `slot`; the bytes read, or 0 with `wrong` saying why nothing could be read.
+std::uint16_t load_sample(const std::string& path, int slot, std::string& wrong) {
     const int handle = pc::dos_open(path);
-    if (handle < 0) return 0;
+    if (handle < 0) {
+        wrong = pc::why_not_opened(pc::dos_error());
+        return 0;
+    }
     const std::int32_t size = pc::dos_seek(handle, 0, 2);
     std::int32_t length = size - kWavHeader;
     if (length > kSlotBytes) length = kSlotBytes;
@@ -54,7 +68,9 @@ std::uint16_t load_sample(const std::string& path, int slot) {
             pc::dos_read_far(handle, dptr + slot * kSlotBytes, static_cast<std::uint16_t>(length));
     }
     pc::dos_close(handle);
-    return got > 0 ? static_cast<std::uint16_t>(got) : 0;
+    if (got > 0) return static_cast<std::uint16_t>(got);
+    wrong = length > 0 ? pc::kNotReadToItsEnd : "no sound data after its 44-byte header";
+    return 0;
 }
 
 }  // namespace
@@ -74,12 +90,9 @@ void close_sb() {
 void get_sounds() {
     if (sb_jest == 0) return;
     NSounds = 0;
-    std::string dir;
+    // Beside the program's data, not among whatever waves the current directory holds.
+    const std::string dir = data_directory();
     list_samples(dir);
-    if (NSounds == 0 && !program_dir().empty()) {
-        dir = program_dir();
-        list_samples(dir);
-    }
     if (NSounds == 0) return;
 
     dptr = pc::farmalloc(static_cast<std::uint32_t>(NSounds) * kSlotBytes);
@@ -96,11 +109,16 @@ void get_sounds() {
         std::memcpy(dnames[j], name, sizeof name);
     }
 
-    // A file that cannot be read after all gives up its place to the next one.
+    // A file that cannot be read after all is said and gives up its place to the next
+    // one, whose name, length and data all move into that place together.
     int loaded = 0;
     for (int i = 0; i < NSounds; ++i) {
-        const std::uint16_t length = load_sample(dir + dnames[i], loaded);
-        if (length == 0) continue;
+        std::string wrong;
+        const std::uint16_t length = load_sample(dir + dnames[i], loaded, wrong);
+        if (length == 0) {
+            say_skipped(dnames[i], wrong);
+            continue;
+        }
         if (loaded != i) std::memcpy(dnames[loaded], dnames[i], sizeof dnames[i]);
         dbegin[loaded] = static_cast<std::uint16_t>(loaded * kSlotBytes);
         dlength[loaded] = length;

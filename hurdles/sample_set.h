@@ -1,6 +1,7 @@
-// The jump samples and the sound calls of the game: every "*.WAV" file is loaded at
-// start-up in a shuffled order, each round uses one of them for all its jumps, and
-// psound / xsound / xnosound route each sound to the card or to the PC speaker.
+// The jump samples and the sound calls of the game: every "*.WAV" file beside the
+// program's data is loaded at start-up in a shuffled order, each round uses one of them
+// for all its jumps, and psound / xsound / xnosound route each sound to the card or to
+// the PC speaker.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +27,10 @@ extern pc::FarPtr dptr;
 
 void init_sb();
 void close_sb();
-// With sb_jest: loads the "*.WAV" files of the current directory, or when there are none
-// those beside the program; the first kMaxSounds found that hold data after their header,
-// each up to kSlotBytes of it.
+// With sb_jest: loads the "*.WAV" files of the directory the program found its data
+// files in (data_directory(): the current directory only when it holds them); the first
+// kMaxSounds found that hold data after their header, each up to kSlotBytes of it. A file
+// found that cannot be used is said on the standard error and left out.
 void get_sounds();
 void end_sounds();
 void init_dzwiek();

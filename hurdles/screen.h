@@ -43,6 +43,9 @@ inline constexpr std::array<PictureFile, 4> kPictureFiles = {kSkoczek, kSkoczekG
 constexpr int picture_file_size(const PictureFile& f) {
     return kPictureHeader + kPictureRows * f.stride;
 }
+// What the messages call a picture file.
+inline constexpr const char* kPictureWhat =
+    "a sprite picture (1-bit bitmap, four bands of 32 rows from byte 62)";
 
 // Entry i is i with its eight bits in reverse order.
 inline constexpr std::array<std::uint8_t, 256> backbyte = [] {

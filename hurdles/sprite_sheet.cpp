@@ -28,25 +28,17 @@ std::uint16_t hidden_offset(int row, int column) {
     return static_cast<std::uint16_t>(row * kBytesPerRow + column);
 }
 
-std::string expected_size(const PictureFile& f) {
-    return "a 1-bit bitmap of at least " + std::to_string(picture_file_size(f)) +
-           " bytes (pixel rows from byte 62, four bands of 32 rows of " + std::to_string(f.stride) +
-           " bytes)";
-}
-
 // Opens `f` when it is there and holds all of its bands; otherwise adds the problem and
 // returns -1.
 int open_picture(const PictureFile& f, pc::DataProblems& problems) {
     const int handle = open_data_file(f.name);
     if (handle < 0) {
-        problems.add(f.name, pc::why_not_opened(pc::dos_error()) + "; expected " + expected_size(f),
-                     data_file_places());
+        problems.add(f.name, kPictureWhat, pc::why_not_opened(pc::dos_error()), data_file_places());
         return -1;
     }
     const std::int32_t length = pc::dos_length(handle);
     if (length < picture_file_size(f)) {
-        problems.add(f.name,
-                     std::to_string(length) + " bytes, too short; expected " + expected_size(f),
+        problems.add(f.name, kPictureWhat, pc::too_short(picture_file_size(f), length),
                      data_file_places());
         pc::dos_close(handle);
         return -1;
@@ -76,8 +68,7 @@ void load_picture(const PictureFile& f, pc::DataProblems& problems) {
         pc::dos_seek(handle, kPictureHeader + band * kBandRows * f.stride, 0);
         for (int k = 0; k < kBandRows; ++k) {
             if (!read_row(f, handle)) {
-                problems.add(f.name, "could not be read to its end; expected " + expected_size(f),
-                             data_file_places());
+                problems.add(f.name, kPictureWhat, pc::kNotReadToItsEnd, data_file_places());
                 pc::dos_close(handle);
                 return;
             }
@@ -149,7 +140,7 @@ void screen_virtual() {
     skoczek_virtual(problems);
     skoczanf_virtual(problems);
     plotek_virtual(problems);
-    problems.throw_if_any();
+    stop_if_any(problems);
 
     tryb3(kTrack);
     tor_virtual(32, 0x81);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <system_error>
 
 #include "platform/machine.h"
@@ -188,6 +189,15 @@ std::int32_t Dos::length(int handle) {
     m_.spend(Machine::kCallCost);
     OpenFile* f = file(handle);
     return f ? f->size : -1;
+}
+
+int Dos::write(int handle, std::span<const std::uint8_t> bytes) {
+    m_.spend(Machine::kCallCost);
+    std::FILE* to = handle == kStdout ? stdout : handle == kStderr ? stderr : nullptr;
+    if (!to) return fail(DosError::kInvalidHandle);
+    const std::size_t n = std::fwrite(bytes.data(), 1, bytes.size(), to);
+    std::fflush(to);
+    return static_cast<int>(n);
 }
 
 int Dos::close(int handle) {

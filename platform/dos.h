@@ -1,6 +1,8 @@
 // The DOS services the programs use: interrupt vectors (functions 25h/35h), read-only
 // file handles in the emulated current directory with DOS's case-insensitive names
-// (functions 3Dh, 3Fh, 42h, 3Eh) and the directory search of functions 4Eh/4Fh.
+// (functions 3Dh, 3Fh, 42h, 3Eh), writes to the standard output and error handles
+// (function 40h, handles 1 and 2: the host's own) and the directory search of functions
+// 4Eh/4Fh.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +68,11 @@ class Dos {
     std::int32_t seek(int handle, std::int32_t offset, Seek whence);
     std::int32_t length(int handle);
     int close(int handle);
+    // Writes to the standard output (1) or error (2) handle, which are the host's; the
+    // byte count, or -1 for any other handle (the files are opened for reading only).
+    int write(int handle, std::span<const std::uint8_t> bytes);
+    static constexpr int kStdout = 1;
+    static constexpr int kStderr = 2;
 
     // 0 when a file matches, -1 otherwise. Files whose names do not fit 8.3, and files
     // larger than kLargestFile (which open refuses), are not seen.

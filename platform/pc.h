@@ -53,6 +53,9 @@ int dos_read_far(int handle, FarPtr buffer, std::uint16_t count);
 std::int32_t dos_seek(int handle, std::int32_t offset, int whence);  // 0 set, 1 cur, 2 end
 std::int32_t dos_length(int handle);
 int dos_close(int handle);
+// Writes `text` to the standard error handle (2), the host's: what a program says that
+// is no reason to stop.
+void dos_say(const std::string& text);
 int findfirst(const std::string& pattern, FindRecord& record);
 int findnext(FindRecord& record);
 

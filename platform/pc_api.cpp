@@ -93,6 +93,10 @@ std::int32_t dos_length(int h) {
 int dos_close(int h) {
     return machine().dos().close(h);
 }
+void dos_say(const std::string& text) {
+    machine().dos().write(Dos::kStderr,
+                          {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
 int findfirst(const std::string& pattern, FindRecord& r) {
     return machine().dos().find_first(pattern, r);
 }

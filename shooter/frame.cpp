@@ -50,24 +50,27 @@ std::string where() {
     return quoted;
 }
 
+// What is wrong with a file that load_file did not load, in the words of every loader.
 std::string failure_text(LoadFailure why) {
     switch (why) {
         case LoadFailure::kPathTooLong:
-            return "its path would be longer than 127 characters";
+            return "not opened: its path would be longer than 127 characters";
         case LoadFailure::kMissing:
-            return "it is missing";
+            return pc::why_not_opened(pc::DosError::kFileNotFound);
         case LoadFailure::kUnreadable:
-            return "it is there but cannot be read";
+            return pc::why_not_opened(pc::DosError::kAccessDenied);
         case LoadFailure::kTooLong:
-            return "it is longer than 65 000 bytes";
+            return "too large: the loader takes at most 65 000 bytes";
+        case LoadFailure::kTooLargeForDos:
+            return pc::why_not_opened(pc::DosError::kFileTooLarge);
         case LoadFailure::kNoMemory:
-            return "no memory is left for it";
+            return "not loaded: no memory is left for it";
         case LoadFailure::kShortRead:
-            return "it could not be read whole";
+            return pc::kNotReadToItsEnd;
         case LoadFailure::kNone:
             break;
     }
-    return "it could not be loaded";
+    return "not loaded";
 }
 
 // The timer service is in one of its modes (przywroc_zegar must come before the next).
@@ -79,13 +82,12 @@ void switch_timer_mode(int mode) {
     timer_mode_installed = true;
 }
 
-// The files read from data_dir that the program cannot do without, and what each holds.
-constexpr const char* kFont2kFile = "font24.2kf";
-constexpr const char* kFont2kWhat = "the large two-layer font";
+// The files read from data_dir that the program cannot do without, and what each holds
+// (the large font: common/text.h).
 constexpr const char* kMapyFile = "mapy.bin";
 constexpr const char* kMapyWhat = "the eleven sprite bitmaps";
 constexpr const char* kPaletteFile = "paleta.rgb";
-constexpr const char* kPaletteWhat = "the 64 palette entries (192 bytes)";
+constexpr const char* kPaletteWhat = "the palette (64 entries of red, green, blue)";
 
 void load_second_font(pc::DataProblems& problems) {
     std::uint16_t length = 0;
@@ -93,12 +95,11 @@ void load_second_font(pc::DataProblems& problems) {
     font_2k_copy = load_file(kFont2kFile, &length, &why);
     font_2k_copy_size = length;
     if (font_2k_copy.is_null()) {
-        problems.add(kFont2kFile, std::string(kFont2kWhat) + ": " + failure_text(why), where());
+        problems.add(kFont2kFile, kFont2kWhat, failure_text(why), where());
         return;
     }
-    const char* wrong = check_font_2k(pc::far_bytes(font_2k_copy, length).data(), length);
-    if (wrong && *wrong)
-        problems.add(kFont2kFile, std::string(kFont2kWhat) + " is unusable: " + wrong, where());
+    const std::string wrong = font_2k_problem(pc::far_bytes(font_2k_copy, length).data(), length);
+    if (!wrong.empty()) problems.add(kFont2kFile, kFont2kWhat, wrong, where());
 }
 
 // The program path up to and including its last separator, however long.
@@ -112,13 +113,13 @@ std::string directory_of(const char* program_path) {
 // with the directory it is in.
 void directory_too_long(const char* program_path, pc::DataProblems& problems) {
     const std::string dir = directory_of(program_path);
-    const std::string why = ": the program's directory is " + std::to_string(dir.size()) +
-                            " characters long, longer than 255 characters";
+    const std::string why = "not opened: the program's directory is " + std::to_string(dir.size()) +
+                            " characters long, longer than the 255 characters the program keeps";
     const std::string at = "\"" + dir + "\"";
     for (const auto& [file, what] :
          {std::pair{kFont2kFile, kFont2kWhat}, std::pair{kMapyFile, kMapyWhat},
           std::pair{kPaletteFile, kPaletteWhat}})
-        problems.add(file, what + why, at);
+        problems.add(file, what, why, at);
 }
 
 }  // namespace
@@ -189,7 +190,7 @@ pc::FarPtr load_file(const char* name, std::uint16_t* length, LoadFailure* why) 
             case pc::DosError::kAccessDenied:
                 return fail(LoadFailure::kUnreadable);
             case pc::DosError::kFileTooLarge:  // far beyond 65 000 bytes
-                return fail(LoadFailure::kTooLong);
+                return fail(LoadFailure::kTooLargeForDos);
             default:
                 return fail(LoadFailure::kMissing);
         }
@@ -222,21 +223,18 @@ void load_maps(pc::DataProblems& problems) {
     mapy = load_file(kMapyFile, &length, &why);
     for (pc::FarPtr& b : bitmaps) b = {};
     if (mapy.is_null()) {
-        problems.add(kMapyFile, std::string(kMapyWhat) + ": " + failure_text(why), where());
+        problems.add(kMapyFile, kMapyWhat, failure_text(why), where());
         return;
     }
     if (length < kMapyBytes) {
-        problems.add(kMapyFile,
-                     std::string(kMapyWhat) + " need " + std::to_string(kMapyBytes) +
-                         " bytes, the file has only " + std::to_string(length),
-                     where());
+        problems.add(kMapyFile, kMapyWhat, pc::too_short(kMapyBytes, length), where());
         return;
     }
     for (int i = 0; i < kBitmapCount; ++i) {
         const BitmapSlot& slot = kBitmapSlots[i];
         const pc::FarPtr b = mapy + slot.offset;
         if (pc::peek(b) != slot.width || pc::peek(b + 2) != slot.height) {
-            problems.add("mapy.bin",
+            problems.add(kMapyFile, kMapyWhat,
                          "bitmap " + std::to_string(i) + " at offset " +
                              std::to_string(slot.offset) + " should be " +
                              std::to_string(slot.width) + " bytes x " +
@@ -253,12 +251,9 @@ void load_palette(pc::DataProblems& problems) {
     LoadFailure why = LoadFailure::kNone;
     paleta = load_file(kPaletteFile, &length, &why);
     if (paleta.is_null()) {
-        problems.add(kPaletteFile, std::string(kPaletteWhat) + ": " + failure_text(why), where());
+        problems.add(kPaletteFile, kPaletteWhat, failure_text(why), where());
     } else if (length < kPaletteBytes) {
-        problems.add(
-            "paleta.rgb",
-            "the 64 palette entries need 192 bytes, the file has only " + std::to_string(length),
-            where());
+        problems.add(kPaletteFile, kPaletteWhat, pc::too_short(kPaletteBytes, length), where());
         paleta = {};
     }
 }
@@ -271,7 +266,7 @@ int dos_main(int argc, char** argv) {
         pc::DataProblems problems;
         directory_too_long(program_path, problems);
         load_title_files(problems);
-        problems.throw_if_any();
+        stop_if_any(problems);
     }
     read_config();
 
@@ -283,7 +278,7 @@ int dos_main(int argc, char** argv) {
     if (!problems.empty()) {
         // Name the title screen's files too, so that one message lists everything.
         load_title_files(problems);
-        problems.throw_if_any();
+        stop_if_any(problems);
     }
 
     load_samples();

@@ -27,6 +27,7 @@ enum class LoadFailure {
     kMissing,
     kUnreadable,  // there, but DOS denies reading it (a directory, a device, no permission)
     kTooLong,
+    kTooLargeForDos,  // 2 GiB or more: DOS does not open it
     kNoMemory,
     kShortRead
 };

@@ -26,16 +26,20 @@ const char* const kCreditsBlock[5] = {
 
 // The title screen's files come from the current directory, or from beside the program
 // when the current directory lacks them (common/data_files.h).
+// The emblem, like the fonts, must be there whole, though nothing draws it.
 void load_title_files(pc::DataProblems& problems) {
     wczytaj_font_2k(problems);
     const int handle = open_data_file("znaczek.bin");
     if (handle < 0) {
-        problems.add("znaczek.bin",
-                     "the emblem (512 bytes) is " + pc::why_not_opened(pc::dos_error()),
+        problems.add("znaczek.bin", kEmblemWhat, pc::why_not_opened(pc::dos_error()),
                      data_file_places());
     } else {
-        pc::dos_read(handle, {znaczek_bin, sizeof znaczek_bin});
+        const int count = pc::dos_read(handle, {znaczek_bin, sizeof znaczek_bin});
         pc::dos_close(handle);
+        if (count < static_cast<int>(sizeof znaczek_bin))
+            problems.add("znaczek.bin", kEmblemWhat,
+                         pc::too_short(sizeof znaczek_bin, count < 0 ? 0 : count),
+                         data_file_places());
     }
     wczytaj_fontm(problems);
 }
@@ -46,7 +50,7 @@ void title_screen() {
     {
         pc::DataProblems problems;
         load_title_files(problems);
-        problems.throw_if_any();
+        stop_if_any(problems);
     }
 
     pas(0, 410, 15);

@@ -141,9 +141,9 @@ class ProgramRun {
         std::string text;
         for (const std::string& p : e.problems) {
             text += p + "\n";
-            m.log().log(m.now(), "cannot start: %s", p.c_str());
+            m.log().log(m.now(), "%s: %s", e.heading(), p.c_str());
         }
-        const std::string title = std::string(program_.name) + ": cannot start";
+        const std::string title = std::string(program_.name) + ": " + e.heading();
         say(title + ":\n" + text);
         if (!::isatty(STDERR_FILENO)) front.show_error(title, text);
         return kExitHostError;

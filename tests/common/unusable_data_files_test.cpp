@@ -43,25 +43,27 @@ class UnusableDataFilesTest : public DisplayTest {
 TEST_F(UnusableDataFilesTest, FontProblemsSayWhyTheFileDidNotLoad) {
     struct Loader {
         const char* file;
+        const char* what;
         void (*load)(pc::DataProblems&);
     };
-    const Loader loaders[] = {{"font24.2kf", &wczytaj_font_2k}, {"e14x8.fon", &wczytaj_fontm}};
+    const Loader loaders[] = {{"font24.2kf", "the large two-layer font", &wczytaj_font_2k},
+                              {"e14x8.fon", "the 8x14 font", &wczytaj_fontm}};
     struct Case {
         const char* kind;
         const char* says;
     };
     const Case cases[] = {
-        {"absent", "is missing"},
-        {"directory", "is unreadable"},
-        {"huge", "is too large"},
+        {"absent", ": missing (looked for in"},
+        {"directory", ": unreadable (it is there, but cannot be read as a file) (looked for in"},
+        {"huge", ": too large (2 GiB or more, beyond what DOS addresses) (looked for in"},
     };
     for (const Loader& l : loaders) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(l.file) + " " + c.kind);
             make(l.file, c.kind);
             const std::string text = problems_of(l.load);
-            EXPECT_NE(text.find(std::string("\"") + l.file + "\""), std::string::npos) << text;
-            EXPECT_NE(text.find(c.says), std::string::npos) << text;
+            EXPECT_TRUE(text.starts_with(std::string("\"") + l.file + "\", " + l.what + c.says))
+                << text;
         }
     }
 }

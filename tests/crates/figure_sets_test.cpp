@@ -41,12 +41,18 @@ struct SetCase {
     int set;
     const char* file;
     int figures;
+    const char* what;            // as the messages call the file
+    const char* one_byte_short;  // what they say of it one byte short
 };
 constexpr SetCase kSets[] = {
-    {0, "plamoty.bin", 36},
-    {1, "symbole.bin", 36},
-    {2, "drobaty.bin", 40},
-    {3, "strzamki.bin", 36},
+    {0, "plamoty.bin", 36, "the shapes (36 figures of 26 rows of 4 bytes)",
+     "too short: 3 744 bytes needed, the file has 3 743 bytes"},
+    {1, "symbole.bin", 36, "the symbols (36 figures of 26 rows of 4 bytes)",
+     "too short: 3 744 bytes needed, the file has 3 743 bytes"},
+    {2, "drobaty.bin", 40, "the digits (40 figures of 26 rows of 4 bytes)",
+     "too short: 4 160 bytes needed, the file has 4 159 bytes"},
+    {3, "strzamki.bin", 36, "the arrows (36 figures of 26 rows of 4 bytes)",
+     "too short: 3 744 bytes needed, the file has 3 743 bytes"},
 };
 
 TEST_F(FigureSetsTest, EachSetReadsItsFiguresAndNothingBeyond) {
@@ -79,8 +85,10 @@ TEST_F(FigureSetsTest, AMissingOrShortFigureFileStopsTheProgramNamingIt) {
         const int set = c.set;
         const char* file = c.file;
         const std::size_t bytes = static_cast<std::size_t>(c.figures) * 104;
-        const std::string expected = std::to_string(bytes) + " bytes";
         for (const bool missing : {true, false}) {
+            const std::string expected = std::string(c.what) + ": " +
+                                         (missing ? "missing" : c.one_byte_short) +
+                                         " (looked for in the current directory)";
             SCOPED_TRACE(std::string(file) + (missing ? " missing" : " one byte short"));
             std::filesystem::remove(dir() / file);
             if (!missing) write_file(file, std::vector<std::uint8_t>(bytes - 1, 0x11));
@@ -91,9 +99,7 @@ TEST_F(FigureSetsTest, AMissingOrShortFigureFileStopsTheProgramNamingIt) {
             } catch (const pc::DataFileError& e) {
                 ASSERT_EQ(e.problems.size(), 1u) << e.what();
                 const std::string& line = e.problems[0];
-                EXPECT_NE(line.find("\"" + std::string(file) + "\""), std::string::npos) << line;
-                EXPECT_NE(line.find(expected), std::string::npos) << line;
-                EXPECT_NE(line.find("the current directory"), std::string::npos) << line;
+                EXPECT_EQ(line, "\"" + std::string(file) + "\", " + expected);
             }
             expect_f0tab({});
         }
@@ -117,6 +123,16 @@ TEST_F(FigureSetsTest, AMissingOrShortPeopleFileStopsTheProgramNamingIt) {
         if (!missing) write_file(kPeopleFile, std::vector<std::uint8_t>(4799, 0x22));
         display_test::expect_data_error([] { ludplik(); }, {"ludki.bin"});
         for (std::uint8_t b : ltab) ASSERT_EQ(b, kUntouched);
+    }
+    try {
+        ludplik();
+        ADD_FAILURE() << "no data error";
+    } catch (const pc::DataFileError& e) {
+        EXPECT_EQ(e.problems,
+                  std::vector<std::string>{
+                      "\"ludki.bin\", the people images (three layers of ten 40 x 32 poses): too "
+                      "short: 4 800 bytes needed, the file has 4 799 bytes (looked for in the "
+                      "current directory)"});
     }
 }
 

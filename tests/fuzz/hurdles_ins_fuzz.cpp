@@ -61,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const pc::DataFileError& e) {
         const std::string what = e.what();
         FUZZ_CHECK(size < 768);
-        FUZZ_CHECK(what.find("\"INS.INS\": the instrument bank needs 768 bytes") == 0);
-        FUZZ_CHECK(what.find("the file has only " + std::to_string(size)) != std::string::npos);
+        FUZZ_CHECK(what.find("\"INS.INS\", the instrument bank (48 records of 16 bytes): too "
+                             "short: 768 bytes needed, the file has " +
+                             pc::bytes_text(static_cast<std::int64_t>(size)) + " (looked for in") ==
+                   0);
         FUZZ_CHECK(hurdles::player.fm == 0);
         FUZZ_CHECK(machine->heap().bytes_free() == free_before);
         hurdles::close_sounds();

@@ -1,15 +1,19 @@
 // Fuzz target "hurdles_tune": one ".not" tune read by init_playing of hurdles and played.
 // The loader must accept exactly the tunes an independent model of the format accepts
-// (13-byte records up to an E line; at most 1 600 events; bars 0-99 starting at a tick of
-// 0 or more; S lines with a modulus digit 1-9, a hexadecimal remainder and a marked bar
-// 0-99; channels one hexadecimal digit; tick lengths of one frame or more), store the
-// model's events and bar tables, and stop on the others with a message naming the file.
+// (lines of 11 characters ended by CR LF up to an E line, which may end the file without
+// its line end; at most 1 600 events at ticks of 0 or more; notes of a letter c C d D e f
+// F g G a A b, an octave 0-8 and a velocity 0-127; programs 0-47; loop digits 0-9 with
+// values 0-255; bars 0-99 starting at a tick of 0 or more; S lines with a modulus digit
+// 1-9, a hexadecimal remainder and a marked bar 0-99; channels one hexadecimal digit;
+// tick lengths of one frame or more), store the model's events and bar tables, and stop
+// on the others with a message naming the file and a line.
 // An accepted tune is then played for a few hundred ticks: the event index never passes
 // the events stored, every call reaches a channel 0-15, and stop_playing sends a note-off
 // for exactly the channels still holding a note, with the velocity each was started with.
 //
 // The FM library's calls are recorded here instead of driving the chip (the driver has
 // its own target, hurdles_ins), so that a tune of 1 600 notes costs little.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -105,20 +109,31 @@ Model model(const std::uint8_t* data, std::size_t size) {
     std::array<bool, 100> jumped_to{};
     int bar_start = 0;
     for (std::size_t at = 0;; at += 13) {
-        if (at >= size || size - at < 11) return m;  // no E line, or a record cut short
+        if (at >= size) return m;  // no E line
+        const std::size_t left = std::min<std::size_t>(size - at, 13);
+        for (std::size_t i = 0; i < std::min<std::size_t>(left, 11); ++i)
+            if (data[at + i] == '\r' || data[at + i] == '\n') return m;  // a short line
+        if (left < 11) return m;  // a line cut short by the end of the file
         char r[12] = {};
         std::memcpy(r, data + at, 11);
         const char kind = r[4];
+        if (kind == 'E') break;  // its line end is not needed
+        if (left < 13 || data[at + 11] != '\r' || data[at + 12] != '\n') return m;
         const int offset = atol_of(r, 0, 4);
         const int value = atol_of(r, 8, 3);
         const bool event = kind == '+' || kind == '-' || kind == 'I' || kind == 'L' || kind == 'S';
         if (event && m.events.size() == 1600) return m;
+        if (event && offset < 0) return m;
+        if ((kind == '+' || kind == '-') &&
+            (semitone(r[5]) < 0 || r[6] < '0' || r[6] > '8' || value < 0 || value > 127))
+            return m;
         if ((kind == '+' || kind == '-' || kind == 'I') && !hex(r[7])) return m;
+        if (kind == 'I' && (value < 0 || value > 47)) return m;
+        if (kind == 'L' && (r[5] < '0' || r[5] > '9' || value < 0 || value > 255)) return m;
         if (kind == 'S' && (r[6] < '1' || r[6] > '9' || !hex(r[7]) || value < 0 || value > 99))
             return m;
         if (kind == 'x' && (value < 0 || value > 99 || offset < 0)) return m;
         if (kind == 'T' && value < 1) return m;
-        if (kind == 'E') break;
         if (kind == 'x') {
             m.bar_tick[static_cast<std::size_t>(value)] = offset;
             m.bar_event[static_cast<std::size_t>(value)] = static_cast<int>(m.events.size());
@@ -131,8 +146,7 @@ Model model(const std::uint8_t* data, std::size_t size) {
                      static_cast<std::uint8_t>(kind), 0, 0, static_cast<std::uint16_t>(value)};
         const auto channel = static_cast<std::uint8_t>(r[7] <= '9' ? r[7] - '0' : r[7] - 'A' + 10);
         if (kind == '+' || kind == '-') {
-            const int s = semitone(r[5]);
-            e.byte3 = static_cast<std::uint8_t>(s < 0 ? 0 : 12 * (r[6] - '0') + s);
+            e.byte3 = static_cast<std::uint8_t>(12 * (r[6] - '0') + semitone(r[5]));
             e.byte4 = channel;
         } else if (kind == 'I') {
             e.byte4 = channel;
@@ -234,8 +248,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const pc::DataFileError& e) {
         accepted = false;
         const std::string what = e.what();
-        FUZZ_CHECK(what.find("\"tune.not\": the tune cannot be played: ") == 0);
+        FUZZ_CHECK(what.find("\"tune.not\", the tune: ") == 0);
         FUZZ_CHECK(what.find("line") != std::string::npos);
+        FUZZ_CHECK(e.problems.size() == 1);
         FUZZ_CHECK(hurdles::player.playing == 0);
     }
     FUZZ_CHECK(accepted == want.ok);

@@ -61,8 +61,8 @@ int misses_data_files(int, char**) {
     pc::setvect(0x09, &program_handler);
     pc::bios_set_mode(0x12);
     DataProblems problems;
-    problems.add("paleta.rgb", "768 bytes of palette", "/data/dir");
-    problems.add("mapy.bin", "a map file", "/data/dir");
+    problems.add("paleta.rgb", "the palette", "missing", "/data/dir");
+    problems.add("mapy.bin", "a map file", "too short", "/data/dir");
     problems.throw_if_any();
     return 0;
 }
@@ -155,10 +155,10 @@ TEST_F(RunProgramTest, TheTimeLimitPowersOff) {
 TEST_F(RunProgramTest, MissingDataFilesPutTheMachineBackAndListEveryProblem) {
     EXPECT_EQ(run({"--headless", "--strict"}, &misses_data_files), kExitHostError);
     EXPECT_NE(stderr_.find("demo: cannot start:\n"), std::string::npos) << stderr_;
-    EXPECT_NE(stderr_.find("\"paleta.rgb\": 768 bytes of palette (looked for in /data/dir)\n"),
+    EXPECT_NE(stderr_.find("\"paleta.rgb\", the palette: missing (looked for in /data/dir)\n"),
               std::string::npos)
         << stderr_;
-    EXPECT_NE(stderr_.find("\"mapy.bin\": a map file (looked for in /data/dir)\n"),
+    EXPECT_NE(stderr_.find("\"mapy.bin\", a map file: too short (looked for in /data/dir)\n"),
               std::string::npos)
         << stderr_;
     const std::string l = log();

@@ -118,9 +118,17 @@ int misses_data_files(int, char**) {
     ++seen.program_calls;
     pc::setvect(0x09, &program_handler);
     DataProblems problems;
-    problems.add("paleta.rgb", "768 bytes of palette", "/data/dir");
-    problems.add("mapy.bin", "a map file", "/data/dir");
+    problems.add("paleta.rgb", "the palette", "missing", "/data/dir");
+    problems.add("mapy.bin", "a map file", "too short", "/data/dir");
     problems.throw_if_any();
+    return 0;
+}
+// A data file that went missing after the program had started.
+int loses_a_data_file(int, char**) {
+    ++seen.program_calls;
+    DataProblems problems;
+    problems.add("yellowrt.not", "the tune", "missing", "/data/dir");
+    problems.throw_if_any(DataStage::kRunning);
     return 0;
 }
 void autoplay(Machine&, Time) {
@@ -225,8 +233,8 @@ TEST_F(RunSequenceTest, TheProgramGetsItsOwnPathAndTheEntrysClockWithoutASeed) {
 TEST_F(RunSequenceTest, MissingDataFilesAreToldOnStderrInTheBoxAndInTheReport) {
     EXPECT_EQ(run({"--strict"}, &misses_data_files), kExitHostError);
     const std::string problems =
-        "\"paleta.rgb\": 768 bytes of palette (looked for in /data/dir)\n"
-        "\"mapy.bin\": a map file (looked for in /data/dir)\n";
+        "\"paleta.rgb\", the palette: missing (looked for in /data/dir)\n"
+        "\"mapy.bin\", a map file: too short (looked for in /data/dir)\n";
     EXPECT_EQ(stderr_, "demo: cannot start:\n" + problems);
     ASSERT_EQ(seen.error_boxes.size(), 1u);
     EXPECT_EQ(seen.error_boxes[0].first, "demo: cannot start");
@@ -234,6 +242,18 @@ TEST_F(RunSequenceTest, MissingDataFilesAreToldOnStderrInTheBoxAndInTheReport) {
     ASSERT_EQ(seen.ended.size(), 1u);
     EXPECT_EQ(seen.ended[0], std::make_pair(kExitHostError, stderr_));
     EXPECT_EQ(log().find("not restored"), std::string::npos) << log();  // vectors put back
+    EXPECT_NE(log().find(" mode 03\n"), std::string::npos) << log();
+}
+
+// A file that failed once the program had started: the same, headed "cannot go on".
+TEST_F(RunSequenceTest, ADataFileLostWhileRunningIsToldAsCannotGoOn) {
+    EXPECT_EQ(run({"--strict"}, &loses_a_data_file), kExitHostError);
+    const std::string problem = "\"yellowrt.not\", the tune: missing (looked for in /data/dir)\n";
+    EXPECT_EQ(stderr_, "demo: cannot go on:\n" + problem);
+    ASSERT_EQ(seen.error_boxes.size(), 1u);
+    EXPECT_EQ(seen.error_boxes[0].first, "demo: cannot go on");
+    EXPECT_EQ(seen.error_boxes[0].second, problem);
+    EXPECT_NE(log().find(" cannot go on: \"yellowrt.not\""), std::string::npos) << log();
     EXPECT_NE(log().find(" mode 03\n"), std::string::npos) << log();
 }
 

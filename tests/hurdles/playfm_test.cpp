@@ -281,41 +281,97 @@ TEST_F(PlayfmTest, InitPlayingReadsTheTuneUpToItsELineAndStartsIt) {
     EXPECT_EQ(player.playing, 1);
 }
 
+// The lines as written, joined by `end` after each (a file saved with other line ends).
+Bytes joined(const Strings& lines, const std::string& end) {
+    Bytes out;
+    for (const std::string& l : lines) {
+        out.insert(out.end(), l.begin(), l.end());
+        out.insert(out.end(), end.begin(), end.end());
+    }
+    return out;
+}
+Bytes operator+(Bytes a, const std::string& more) {
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+}
+
+// A tune the player does not provide for stops the program naming the file, the first
+// line that is wrong and why; columns are counted from 1, as an editor counts them.
 TEST_F(PlayfmTest, ATuneItCannotPlayStopsWithTheFileAndTheLine) {
     start_fm();
     Strings too_many{"   0x     0"};
     for (int i = 0; i <= kMostEvents; ++i) too_many.push_back("   0L0    0");
     too_many.push_back("   0E     0");
-    Bytes cut = tune({"   0x     0", "   0+c40 90"});
-    for (char c : std::string("   0-c4")) cut.push_back(static_cast<std::uint8_t>(c));
+    const Strings good = {"   0T     2", "   0x     0", "   0I  0  8", "   0+c50 90",
+                          "  10-c50 90", "  47S 10  0", "   0E     0"};
+    // The tune with its line i replaced.
+    const auto with = [&](std::size_t i, const std::string& line) {
+        Strings lines = good;
+        lines[i] = line;
+        return joined(lines, "\r\n");
+    };
     struct Case {
         const char* name;
         Bytes bytes;
-        const char* problem;
+        std::string problem;
     };
     const Case cases[] = {
+        // The lines and their ends.
+        {"empty", {}, "ends after 0 lines without an E line"},
+        {"one line, no E", tune({"   0x     0"}), "ends after 1 line without an E line"},
         {"no E line", tune({"   0x     0", "   0+c40 90", "  10-c40 90"}),
          "ends after 3 lines without an E line"},
-        {"empty", {}, "ends after 0 lines without an E line"},
-        {"cut short", cut, "line 3 is cut short: 7 of 13 bytes"},
+        {"the last line without its line end, no E",
+         tune({"   0x     0"}) + std::string("   0+c40 90"),
+         "ends after 2 lines without an E line"},
+        {"cut short by the end of the file", tune({"   0x     0", "   0+c40 90"}) + "   0-c4",
+         "line 3 is cut short: the file ends after 7 characters of its 11"},
+        {"LF line ends", joined(good, "\n"),
+         "line 1 ends with a line feed alone, where every line ends with CR LF (was the file "
+         "saved with LF line ends?)"},
+        {"CR line ends", joined(good, "\r"),
+         "line 1 ends with a carriage return alone, where every line ends with CR LF"},
+        {"one line cut short, the E line there", with(3, "   0+c50 9"),
+         "line 4 has 10 characters before its line end, where every line has 11"},
+        {"an empty line", with(3, ""),
+         "line 4 has 0 characters before its line end, where every "
+         "line has 11"},
+        {"one line too long", with(3, "   0+c50 900"),
+         "line 4 is longer than 11 characters: column 12 holds '0' where its CR LF should be"},
+        // The values.
+        {"velocity 999", with(3, "   0+c50999"),
+         "line 4: the velocity in columns 9-11 is 999, outside 0-127"},
+        {"velocity -50", with(4, "  10-c50-50"),
+         "line 5: the velocity in columns 9-11 is -50, outside 0-127"},
+        {"program 48", with(2, "   0I  0 48"),
+         "line 3: the program in columns 9-11 is 48, outside 0-47"},
+        {"note letter h", with(3, "   0+h50 90"),
+         "line 4: the note letter in column 6 is 'h', not one of c C d D e f F g G a A b"},
+        {"octave 9", with(3, "   0+c90 90"),
+         "line 4: the octave in column 7 is '9', not a digit 0-8"},
+        {"negative tick", with(3, "  -5+c50 90"), "line 4: the tick in columns 1-4 is -5, below 0"},
+        {"channel", with(3, "   0+c5G 90"),
+         "line 4: the channel in column 8 is 'G', not one of 0-9 and A-F"},
+        {"loop digit", with(2, "   0Lx    0"),
+         "line 3: the loop digit in column 6 is 'x', not a digit 0-9"},
+        {"loop value", with(2, "   0L1  300"),
+         "line 3: the loop value in columns 9-11 is 300, outside 0-255"},
         {"too many events", tune(too_many), "line 1602: more than 1 600 events"},
-        {"bar above 99", tune({"   0x     0", " 480x   100", "   0E     0"}),
-         "line 2: bar number 100 is outside 0-99"},
-        {"negative bar", tune({"   0x    -1", "   0E     0"}),
-         "line 1: bar number -1 is outside 0-99"},
-        {"bar at a negative tick", tune({"  -1x     1", "   0E     0"}),
-         "line 1: a bar cannot start at a negative tick"},
-        {"S modulus 0", tune({"   0x     0", "   0+c40 90", "  47S 00  0", "   0E     0"}),
-         "line 3: an S line needs a modulus digit 1-9"},
-        {"S to bar 120", tune({"   0x     0", "  47S 10120", "   0E     0"}),
-         "line 2: an S line jumps to bar 120, outside 0-99"},
-        {"S to a bar not marked", tune({"   0x     0", "  47S 10  5", "   0E     0"}),
-         "line 2: an S line jumps to bar 5, which the tune does not mark"},
-        {"S remainder", tune({"   0x     0", "  47S 2x  0", "   0E     0"}),
-         "line 2: the remainder in column 8"},
-        {"channel", tune({"   0x     0", "   0+c4G 90", "   0E     0"}),
-         "line 2: the channel in column 8"},
-        {"tick length 0", tune({"   0T     0", "   0E     0"}),
+        {"bar above 99", with(1, "   0x   100"),
+         "line 2: the bar number in columns 9-11 is 100, outside 0-99"},
+        {"negative bar", with(1, "   0x    -1"),
+         "line 2: the bar number in columns 9-11 is -1, outside 0-99"},
+        {"bar at a negative tick", with(1, "  -1x     0"),
+         "line 2: a bar cannot start at a negative tick"},
+        {"S modulus 0", with(5, "  47S 00  0"),
+         "line 6: the modulus in column 7 is '0', not a digit 1-9"},
+        {"S to bar 120", with(5, "  47S 10120"),
+         "line 6: the bar to jump to in columns 9-11 is 120, outside 0-99"},
+        {"S to a bar not marked", with(5, "  47S 10  5"),
+         "line 6: an S line jumps to bar 5, which the tune does not mark"},
+        {"S remainder", with(5, "  47S 2x  0"),
+         "line 6: the remainder in column 8 is 'x', not one of 0-9 and A-F"},
+        {"tick length 0", with(0, "   0T     0"),
          "line 1: the tick length must be at least one frame"},
     };
     for (const Case& c : cases) {
@@ -325,35 +381,34 @@ TEST_F(PlayfmTest, ATuneItCannotPlayStopsWithTheFileAndTheLine) {
             init_playing("bad.not");
             ADD_FAILURE() << "accepted";
         } catch (const pc::DataFileError& e) {
-            const std::string what = e.what();
-            EXPECT_NE(what.find("\"bad.not\""), std::string::npos) << what;
-            EXPECT_NE(what.find(c.problem), std::string::npos) << what;
-            EXPECT_NE(what.find("(looked for in the current directory)"), std::string::npos)
-                << what;
+            ASSERT_EQ(e.problems.size(), 1u) << e.what();
+            EXPECT_EQ(e.problems[0], "\"bad.not\", the tune: " + c.problem +
+                                         " (looked for in the current directory)");
         }
         EXPECT_EQ(player.playing, 0);
         EXPECT_EQ(nrl, 0);
     }
+    // The good tune itself plays.
+    write_file("good.not", joined(good, "\r\n"));
+    init_playing("good.not");
+    EXPECT_EQ(player.playing, 1);
     try {
         init_playing("absent.not");
         ADD_FAILURE() << "accepted";
     } catch (const pc::DataFileError& e) {
-        EXPECT_NE(std::string(e.what()).find("\"absent.not\": the tune"), std::string::npos);
-        EXPECT_NE(std::string(e.what()).find("is missing (looked for in the current directory)"),
-                  std::string::npos)
-            << e.what();
+        EXPECT_EQ(e.problems.at(0),
+                  "\"absent.not\", the tune: missing (looked for in the current directory)");
     }
 }
 
 TEST_F(PlayfmTest, PlayCallsTheDriverForTheEventsOfTheTickInTheirOrder) {
     start_fm();
-    load({"   0x     0", "   0I  F 47", "   0I  0300", "   0+g5F300", "   0+c62 77", "   1-g5F 10",
+    load({"   0x     0", "   0I  F 47", "   0I  0  0", "   0+g5F127", "   0+c62 77", "   1-g5F 10",
           "   2-c62 77", "   0E     0"});
     play();
-    // Program and velocity are the low byte of the value.
-    EXPECT_EQ(said(), (Strings{"program 15 47", "program 0 44", "on 15 67 44", "on 2 72 77"}));
+    EXPECT_EQ(said(), (Strings{"program 15 47", "program 0 0", "on 15 67 127", "on 2 72 77"}));
     EXPECT_EQ(knuty[15], 67);
-    EXPECT_EQ(ksily[15], 44);
+    EXPECT_EQ(ksily[15], 127);
     EXPECT_EQ(knuty[2], 72);
     EXPECT_EQ(ksily[2], 77);
     calls.clear();
@@ -403,9 +458,9 @@ TEST_F(PlayfmTest, TheLoopCounterChoosesTheJumps) {
     for (std::size_t i = 0; i < 9; ++i)
         EXPECT_EQ(notes[i], i % 3 == 2 ? "on 0 62 90" : "on 0 60 90") << i;
 
-    // A set takes the low byte of the value: 263 sets 7, and 7 mod 8 = 7 jumps.
+    // A set takes the value: 7, and 7 mod 8 = 7 jumps.
     calls.clear();
-    load({"   0x     0", "   0L5  263", "   1S 87  2", "   2+c50 90", "  10x     2", "   0+e50 90",
+    load({"   0x     0", "   0L5    7", "   1S 87  2", "   2+c50 90", "  10x     2", "   0+e50 90",
           "   0E     0"});
     note_on_ticks(20);
     EXPECT_EQ(player.loop_counter, 7);
@@ -512,11 +567,11 @@ TEST_F(PlayfmTest, AMissingOrShortBankStopsWithItsName) {
         const char* problem;
     };
     const Case cases[] = {
-        {-1, "\"INS.INS\": the instrument bank (48 records of 16 bytes) is missing"},
+        {-1, "\"INS.INS\", the instrument bank (48 records of 16 bytes): missing"},
         {0,
-         "\"INS.INS\": the instrument bank needs 768 bytes (48 records of 16), the file has "
-         "only 0"},
-        {767, "needs 768 bytes (48 records of 16), the file has only 767"},
+         "\"INS.INS\", the instrument bank (48 records of 16 bytes): too short: 768 bytes "
+         "needed, the file has 0 bytes"},
+        {767, ": too short: 768 bytes needed, the file has 767 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);

@@ -1,8 +1,10 @@
 #include "hurdles/sample_set.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "common/data_files.h"
+#include "hurdles/frame.h"
 #include "platform/audio_devices.h"
 #include "platform/sound_blaster_dsp.h"
 #include "sb_fixture.h"
@@ -266,7 +269,16 @@ TEST_F(SampleSetTest, FilesWithoutDataAreSkipped) {
         {5, wav_file(sample_data(5, 700)), true},
     };
     for (const Case& c : cases) write_file(name_of(c.tag), c.file);
+    ::testing::internal::CaptureStderr();
     get_sounds();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    std::string skipped;
+    for (const Case& c : cases)
+        if (!c.loaded)
+            skipped += "hurdles: \"" + name_of(c.tag) +
+                       "\", a jump sample: no sound data after its 44-byte header (looked for "
+                       "in the current directory); the game goes on without it\n";
+    EXPECT_EQ(said, skipped);
     std::vector<std::string> want;
     for (const Case& c : cases)
         if (c.loaded) want.push_back(name_of(c.tag));
@@ -321,9 +333,88 @@ TEST_F(SampleSetTest, WithoutSamplesJumpsAreSilentAndNothingIsCopied) {
     end_sounds();
 }
 
-TEST_F(SampleSetTest, SamplesBesideTheProgramAreFoundWhenTheCurrentDirectoryHasNone) {
+// A sample that is listed but cannot be read is said once and left out; every other
+// sample keeps its own name, length and bytes, round after round, wherever the one left
+// out stood in the shuffled order.
+TEST_F(SampleSetTest, AnUnreadableSampleIsSaidAndTheOthersKeepTheirOwnBytes) {
+    struct Unusable {
+        const char* how;
+        void (*make)(const std::filesystem::path& dir, const std::string& name);
+    };
+    const Unusable ways[] = {
+        // The search lists the file "s02.wav"; DOS's name "S02.WAV" then opens the folder.
+        {"a folder of the name in other letters",
+         [](const std::filesystem::path& dir, const std::string& name) {
+             std::string lower = name;
+             for (char& c : lower) c = static_cast<char>(std::tolower(c));
+             std::filesystem::rename(dir / name, dir / lower);
+             std::filesystem::create_directories(dir / name);
+         }},
+        {"no permission to read it",
+         [](const std::filesystem::path& dir, const std::string& name) {
+             std::filesystem::permissions(dir / name, std::filesystem::perms::none);
+         }},
+    };
+    const std::vector<int> tags = {0, 1, 2, 3, 4};
+    for (const Unusable& way : ways) {
+        // Root reads any file whatever its permissions.
+        if (std::string(way.how) == "no permission to read it" && ::geteuid() == 0) continue;
+        for (const int bad : tags) {
+            SCOPED_TRACE(std::string(way.how) + ": " + name_of(bad));
+            std::filesystem::remove_all(dir());
+            std::filesystem::create_directories(dir());
+            reset_sample_set();
+            boot_card(0x220, 7);
+            start_card();
+            for (int tag : tags)
+                write_file(name_of(tag), wav_file(sample_data(tag, 200 + 100 * tag)));
+            way.make(dir(), name_of(bad));
+
+            pc::srand(77);
+            ::testing::internal::CaptureStderr();
+            get_sounds();
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                      "hurdles: \"" + name_of(bad) +
+                          "\", a jump sample: unreadable (it is there, but cannot be read as a "
+                          "file) (looked for in the current directory); the game goes on without "
+                          "it\n");
+            ASSERT_EQ(NSounds, 4);
+            std::vector<std::string> names = loaded_names();
+            std::sort(names.begin(), names.end());
+            std::vector<std::string> want;
+            for (int tag : tags)
+                if (tag != bad) want.push_back(name_of(tag));
+            EXPECT_EQ(names, want);
+            for (NrSound = 0; NrSound < NSounds; ++NrSound) {
+                const int tag = tag_at(NrSound);
+                const auto length = static_cast<std::size_t>(200 + 100 * tag);
+                EXPECT_EQ(dlength[NrSound], length) << dnames[NrSound];
+                init_dzwiek();
+                EXPECT_EQ(far_bytes(sbptr, length), sample_data(tag, length)) << dnames[NrSound];
+                const std::size_t mark = log_mark();
+                play_dzwiek();
+                char start[40];
+                std::snprintf(start, sizeof start, "dma1 start %05x %zu", sbptr.linear(), length);
+                EXPECT_EQ(log_lines("dma1 start", mark), std::vector<std::string>{start});
+                ASSERT_TRUE(wait_until_quiet());
+            }
+            end_sounds();
+        }
+    }
+}
+
+// The samples come from where the program found its data files: a wave in the current
+// directory (a recording, a user's music) is no jump sound when the data lie beside the
+// program; when the current directory holds the data, its waves are the samples.
+TEST_F(SampleSetTest, TheSamplesLieWhereTheDataFilesWereFound) {
     const std::filesystem::path program = dir() / "prog";
     std::filesystem::create_directories(program);
+    for (const auto& entry : std::filesystem::directory_iterator(PC_RUN_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && !name.ends_with(".WAV") && name != "hurdles" &&
+            name != "shooter" && name != "crates")
+            std::filesystem::copy_file(entry.path(), program / name);
+    }
     const auto place = [&](const std::filesystem::path& where, int tag) {
         const auto bytes = wav_file(sample_data(tag, 80));
         std::ofstream(where / name_of(tag), std::ios::binary)
@@ -332,8 +423,11 @@ TEST_F(SampleSetTest, SamplesBesideTheProgramAreFoundWhenTheCurrentDirectoryHasN
     };
     place(program, 7);
     place(program, 8);
+    write_samples({3}, 80);  // the current directory's own wave
     set_program_dir((program / "hurdles").string().c_str());
 
+    check_data_files();  // the start-up finds every data file beside the program
+    EXPECT_EQ(data_directory(), program.string() + "/");
     start_card();
     get_sounds();
     auto names = loaded_names();
@@ -343,8 +437,13 @@ TEST_F(SampleSetTest, SamplesBesideTheProgramAreFoundWhenTheCurrentDirectoryHasN
         EXPECT_EQ(far_bytes(dptr + dbegin[i], 80), sample_data(tag_at(i), 80));
     end_sounds();
 
-    // With samples in the current directory only those are taken.
-    write_samples({3}, 80);
+    // The data in the current directory as well: its wave is the sample.
+    for (const auto& entry : std::filesystem::directory_iterator(program))
+        if (!entry.path().filename().string().ends_with(".WAV"))
+            std::filesystem::copy_file(entry.path(), dir() / entry.path().filename());
+    set_program_dir((program / "hurdles").string().c_str());
+    check_data_files();
+    EXPECT_EQ(data_directory(), "");
     get_sounds();
     EXPECT_EQ(loaded_names(), std::vector<std::string>{name_of(3)});
     end_sounds();

@@ -188,13 +188,22 @@ TEST_F(ScreenTest, MissingOrShortPicturesAreAllReportedTogether) {
             const PictureFile* f = nullptr;
             for (const PictureFile& p : kPictureFiles)
                 if (c.named[i] == p.name) f = &p;
-            EXPECT_TRUE(problems[i].starts_with("\"" + c.named[i] + "\"")) << problems[i];
-            EXPECT_NE(problems[i].find(std::to_string(picture_file_size(*f))), std::string::npos)
-                << c.what << ": the size expected: " << problems[i];
-            EXPECT_NE(problems[i].find("the current directory"), std::string::npos)
-                << c.what << ": where it was looked for: " << problems[i];
+            long size = -1;
+            for (const auto& [file, s] : c.sizes)
+                if (file->name == std::string(f->name)) size = s;
+            const std::string wrong =
+                size < 0 ? "missing" : pc::too_short(picture_file_size(*f), size);
+            EXPECT_EQ(problems[i],
+                      pc::data_problem(c.named[i], kPictureWhat, wrong, "the current directory"))
+                << c.what;
         }
     }
+    // As a person reads it.
+    EXPECT_EQ(pc::data_problem("PLOTEK.BMP", kPictureWhat, pc::too_short(1086, 1085),
+                               "the current directory"),
+              "\"PLOTEK.BMP\", a sprite picture (1-bit bitmap, four bands of 32 rows from byte "
+              "62): too short: 1 086 bytes needed, the file has 1 085 bytes (looked for in the "
+              "current directory)");
 }
 
 // --- the copies ----------------------------------------------------------------------------

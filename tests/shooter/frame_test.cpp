@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/zegar.h"
+#include "shooter/screens.h"
 #include "support/game_fixture.h"
 
 namespace shooter::testing {
@@ -169,8 +170,8 @@ TEST_F(LoadFileTest, Takes65000BytesAndRefuses65001) {
     EXPECT_EQ(why, LoadFailure::kMissing);
 }
 
-// A file that is there but cannot be read is not "missing"; one too large for DOS is "too
-// long" like any file over 65 000 bytes, even when its size wraps to a small one in 32 bits.
+// A file that is there but cannot be read is not "missing"; one too large for DOS is
+// refused as too large, even when its size wraps to a small one in 32 bits.
 TEST_F(LoadFileTest, UnreadableAndHugeFilesAreToldApartFromMissingOnes) {
     std::filesystem::create_directories(dir() / "folder.bin");
     struct Case {
@@ -181,8 +182,8 @@ TEST_F(LoadFileTest, UnreadableAndHugeFilesAreToldApartFromMissingOnes) {
     const Case cases[] = {
         {"folder.bin", 0, LoadFailure::kUnreadable},
         {"none.bin", 0, LoadFailure::kMissing},
-        {"font24.2kf", (4ull << 30) + 15450, LoadFailure::kTooLong},
-        {"three.gib", 3ull << 30, LoadFailure::kTooLong},
+        {"font24.2kf", (4ull << 30) + 15450, LoadFailure::kTooLargeForDos},
+        {"three.gib", 3ull << 30, LoadFailure::kTooLargeForDos},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +202,8 @@ TEST_F(LoadFileTest, UnreadableAndHugeFilesAreToldApartFromMissingOnes) {
     }
 }
 
-// The start-up problems say what is wrong with the file, not only that it did not load.
+// The start-up problems say what is wrong with the file, not only that it did not load, one
+// line per problem: the large font read by both of its loaders is named once.
 TEST_F(LoadFileTest, TheStartUpMessageSaysWhyAFileDidNotLoad) {
     std::filesystem::remove(dir() / "mapy.bin");
     std::filesystem::create_directories(dir() / "mapy.bin");
@@ -216,20 +218,63 @@ TEST_F(LoadFileTest, TheStartUpMessageSaysWhyAFileDidNotLoad) {
         dos_main(1, argv);
         FAIL() << "the program started";
     } catch (const pc::DataFileError& e) {
-        auto problem_of = [&](const std::string& file) {
-            for (const std::string& p : e.problems)
-                if (p.starts_with("\"" + file + "\"")) return p;
-            return std::string();
-        };
-        EXPECT_NE(problem_of("mapy.bin").find("cannot be read"), std::string::npos)
-            << problem_of("mapy.bin");
-        EXPECT_NE(problem_of("paleta.rgb").find("missing"), std::string::npos)
-            << problem_of("paleta.rgb");
-        EXPECT_NE(problem_of("font24.2kf").find("longer than 65 000 bytes"), std::string::npos)
-            << problem_of("font24.2kf");
-        EXPECT_NE(problem_of("znaczek.bin").find("unreadable"), std::string::npos)
-            << problem_of("znaczek.bin");
+        const std::string here = " (looked for in the current directory)";
+        EXPECT_EQ(
+            e.problems,
+            (std::vector<std::string>{
+                "\"font24.2kf\", the large two-layer font: too large (2 GiB or more, beyond "
+                "what DOS addresses)" +
+                    here,
+                "\"mapy.bin\", the eleven sprite bitmaps: unreadable (it is there, but "
+                "cannot be read as a file)" +
+                    here,
+                "\"paleta.rgb\", the palette (64 entries of red, green, blue): missing" + here,
+                "\"znaczek.bin\", the emblem: unreadable (it is there, but cannot be read "
+                "as a file)" +
+                    here}));
+        EXPECT_STREQ(e.heading(), "cannot start");
     }
+}
+
+// The large font missing both beside the program (its second copy) and from the title
+// screen's places is one problem, naming every place it was looked for.
+TEST_F(LoadFileTest, AFontMissingForBothLoadersIsOneLine) {
+    const std::filesystem::path beside = dir() / "prog";
+    std::filesystem::create_directories(beside);
+    for (const auto& entry : std::filesystem::directory_iterator(dir()))
+        if (entry.is_regular_file() && entry.path().filename() != "font24.2kf")
+            std::filesystem::rename(entry.path(), beside / entry.path().filename());
+    std::filesystem::remove(dir() / "font24.2kf");
+    std::string program = beside.string() + "/SHOOTER.EXE";
+    char* argv[] = {program.data(), nullptr};
+    try {
+        dos_main(1, argv);
+        FAIL() << "the program started";
+    } catch (const pc::DataFileError& e) {
+        EXPECT_EQ(e.problems, std::vector<std::string>{
+                                  "\"font24.2kf\", the large two-layer font: missing (looked for "
+                                  "in the current directory and \"" +
+                                  beside.string() + "/\")"});
+    }
+}
+
+// An emblem too short to be the 512 bytes the title reads is refused as a missing one is.
+TEST_F(LoadFileTest, AnEmblemShorterThan512BytesIsRefused) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{511}}) {
+        SCOPED_TRACE(size);
+        write_file("znaczek.bin", std::vector<std::uint8_t>(size, 0x42));
+        pc::DataProblems problems;
+        load_title_files(problems);
+        EXPECT_EQ(problems.lines(),
+                  std::vector<std::string>{"\"znaczek.bin\", the emblem: too short: 512 bytes "
+                                           "needed, the file has " +
+                                           pc::bytes_text(static_cast<std::int64_t>(size)) +
+                                           " (looked for in the current directory)"});
+    }
+    write_file("znaczek.bin", std::vector<std::uint8_t>(512, 0x42));
+    pc::DataProblems problems;
+    load_title_files(problems);
+    EXPECT_TRUE(problems.empty());
 }
 
 // A program directory that data_dir cannot hold stops the program before anything is
@@ -256,7 +301,9 @@ TEST_F(LoadFileTest, AProgramDirectoryLongerThan255CharactersStopsTheProgram) {
             for (const std::string& p : e.problems)
                 if (p.starts_with(std::string("\"") + file + "\"")) problem = p;
             EXPECT_NE(problem.find("\"" + real_dir + "\")"), std::string::npos) << problem;
-            EXPECT_NE(problem.find("longer than 255 characters"), std::string::npos) << problem;
+            EXPECT_NE(problem.find("longer than the 255 characters the program keeps"),
+                      std::string::npos)
+                << problem;
         }
     }
     const std::string log = m().log().captured().substr(log_from);

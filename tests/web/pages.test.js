@@ -247,7 +247,7 @@ describe("a data file that cannot be loaded", { concurrency: true, timeout: kTes
                 assert.ok(shown.text.includes(file), `the message does not name ${file}: ${shown.text}`);
                 // A file the program needs is named by the program itself too, with what it is.
                 if (file !== "files.json")
-                    assert.match(shown.text, new RegExp(`${name}: cannot start:\\n"${file.replace(".", "\\.")}": `));
+                    assert.match(shown.text, new RegExp(`${name}: cannot start:\\n"${file.replace(".", "\\.")}", `));
             } finally {
                 await close();
             }

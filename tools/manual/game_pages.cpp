@@ -141,10 +141,10 @@ std::vector<GamePage> make_pages() {
            "w czasie biegu powrót do opcji; w opcjach pożegnanie, które kończy dowolny "
            "klawisz"}}},
         {kDataBesideOrHere,
-         {"Every *.WAV file found (in the current directory, or else in the program's) is a "
-          "sound of the jumps.",
-          "Każdy znaleziony plik *.WAV (w bieżącym katalogu, a gdy tam go nie ma, w katalogu "
-          "programu) jest dźwiękiem skoków."}},
+         {"Every *.WAV file of the directory the data files were found in (the current one "
+          "only when it holds them) is a sound of the jumps.",
+          "Każdy plik *.WAV z katalogu, w którym program znalazł swoje pliki danych (bieżącego "
+          "tylko wtedy, gdy je zawiera), jest dźwiękiem skoków."}},
         "--window --autoplay --keys \"wait:8000 Space wait:2000 Enter\"",
         {"the program plays as a child would, with a mistake now and then",
          "program sam gra jak dziecko, czasem się myli"}});

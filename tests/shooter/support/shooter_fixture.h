@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/data_files.h"
 #include "common/zegar.h"
 #include "platform/keyboard_controller.h"
 #include "platform/machine.h"
@@ -20,7 +21,8 @@
 namespace shooter::testing {
 
 inline void reset_shooter_globals() {
-    data_dir[0] = '\0';  // data files in the emulated current directory
+    data_dir[0] = '\0';   // data files in the emulated current directory
+    set_program_dir("");  // and the title screen's there alone
     snd_blaster = snd_lpt = snd_speaker = snd_none = 0;
     lpt_port = 0;
     sound_on = 1;
