@@ -5,15 +5,11 @@
 
 namespace pc::host {
 
-Rect letterbox(int drawable_w, int drawable_h, int picture_w, int picture_h) {
+Rect exact_fit(int drawable_w, int drawable_h, int picture_w, int picture_h) {
     if (drawable_w <= 0 || drawable_h <= 0 || picture_w <= 0 || picture_h <= 0) return {};
-    const int scale = std::min(drawable_w / picture_w, drawable_h / picture_h);
     int w, h;
-    if (scale >= 1) {
-        w = picture_w * scale;
-        h = picture_h * scale;
-    } else if (static_cast<std::int64_t>(drawable_w) * picture_h <=
-               static_cast<std::int64_t>(drawable_h) * picture_w) {
+    if (static_cast<std::int64_t>(drawable_w) * picture_h <=
+        static_cast<std::int64_t>(drawable_h) * picture_w) {
         w = drawable_w;  // width is the limit
         h = std::max(
             1, static_cast<int>(static_cast<std::int64_t>(drawable_w) * picture_h / picture_w));
@@ -23,6 +19,35 @@ Rect letterbox(int drawable_w, int drawable_h, int picture_w, int picture_h) {
             1, static_cast<int>(static_cast<std::int64_t>(drawable_h) * picture_w / picture_h));
     }
     return {(drawable_w - w) / 2, (drawable_h - h) / 2, w, h};
+}
+
+Rect letterbox(int drawable_w, int drawable_h, int picture_w, int picture_h) {
+    if (drawable_w <= 0 || drawable_h <= 0 || picture_w <= 0 || picture_h <= 0) return {};
+    const int scale = std::min(drawable_w / picture_w, drawable_h / picture_h);
+    if (scale < 1) return exact_fit(drawable_w, drawable_h, picture_w, picture_h);
+    const int w = picture_w * scale, h = picture_h * scale;
+    return {(drawable_w - w) / 2, (drawable_h - h) / 2, w, h};
+}
+
+bool whole_scale_leaves_too_much_empty(int drawable_w, int drawable_h, const Rect& box) {
+    const std::int64_t area = static_cast<std::int64_t>(drawable_w) * drawable_h;
+    const std::int64_t empty = area - static_cast<std::int64_t>(box.w) * box.h;
+    return empty * 5 > area;
+}
+
+PictureFit fit_picture(int drawable_w, int drawable_h, int picture_w, int picture_h,
+                       ScalingMode mode) {
+    const Rect whole = letterbox(drawable_w, drawable_h, picture_w, picture_h);
+    if (mode == ScalingMode::integer ||
+        (mode == ScalingMode::automatic &&
+         !whole_scale_leaves_too_much_empty(drawable_w, drawable_h, whole)))
+        return {whole, false};
+    const Rect box = exact_fit(drawable_w, drawable_h, picture_w, picture_h);
+    // An exact fit that is a whole multiple anyway is drawn by nearest neighbour: sharp
+    // scaling would give the same pixels.
+    const bool whole_multiple =
+        box.w % picture_w == 0 && box.h % picture_h == 0 && box.w / picture_w == box.h / picture_h;
+    return {box, !whole_multiple};
 }
 
 std::vector<Rect> letterbox_bars(int drawable_w, int drawable_h, const Rect& box) {

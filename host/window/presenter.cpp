@@ -40,23 +40,23 @@ bool runs_on_the_cpu(SDL_Renderer* renderer) {
     return is_software_rasterizer(gl_renderer_of(renderer));
 }
 
-std::unique_ptr<Presenter> renderer_presenter(SDL_Window* window) {
+std::unique_ptr<Presenter> renderer_presenter(SDL_Window* window, ScalingMode scaling) {
     SdlRenderer renderer(sdl().SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
     if (!renderer) renderer.reset(sdl().SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
     if (!renderer) return nullptr;
-    return RendererPresenter::open(std::move(renderer));
+    return RendererPresenter::open(std::move(renderer), scaling);
 }
 
-std::unique_ptr<Presenter> automatic_presenter(SDL_Window* window, bool gpu) {
+std::unique_ptr<Presenter> automatic_presenter(SDL_Window* window, bool gpu, ScalingMode scaling) {
     if (gpu) {
         if (SdlRenderer renderer{sdl().SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)}) {
             if (!runs_on_the_cpu(renderer.get())) {
-                if (auto p = RendererPresenter::open(std::move(renderer))) return p;
+                if (auto p = RendererPresenter::open(std::move(renderer), scaling)) return p;
             }
         }
     }
-    if (auto p = SurfacePresenter::open(window)) return p;
-    return renderer_presenter(window);
+    if (auto p = SurfacePresenter::open(window, scaling)) return p;
+    return renderer_presenter(window, scaling);
 }
 
 }  // namespace
@@ -93,7 +93,8 @@ bool accelerated_renderer_on_gpu() {
     return r.end == ChildResult::End::finished && r.output == "y";
 }
 
-std::unique_ptr<Presenter> open_presenter(SDL_Window* window, PresenterKind kind, bool gpu) {
+std::unique_ptr<Presenter> open_presenter(SDL_Window* window, PresenterKind kind, bool gpu,
+                                          ScalingMode scaling) {
     // A window surface that SDL would itself put on the screen through a renderer would
     // bring the renderer's cost back; the variable SDL_FRAMEBUFFER_ACCELERATION still wins.
     sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -101,15 +102,15 @@ std::unique_ptr<Presenter> open_presenter(SDL_Window* window, PresenterKind kind
     std::unique_ptr<Presenter> presenter;
     switch (kind) {
         case PresenterKind::surface:
-            presenter = SurfacePresenter::open(window);
-            if (!presenter) presenter = renderer_presenter(window);
+            presenter = SurfacePresenter::open(window, scaling);
+            if (!presenter) presenter = renderer_presenter(window, scaling);
             break;
         case PresenterKind::renderer:
-            presenter = renderer_presenter(window);
-            if (!presenter) presenter = SurfacePresenter::open(window);
+            presenter = renderer_presenter(window, scaling);
+            if (!presenter) presenter = SurfacePresenter::open(window, scaling);
             break;
         case PresenterKind::automatic:
-            presenter = automatic_presenter(window, gpu);
+            presenter = automatic_presenter(window, gpu, scaling);
             break;
     }
     if (!presenter)

@@ -1,6 +1,7 @@
-// Puts the display frame in the window: the picture scaled by the largest whole number
-// that fits the window's area in pixels, centred, letterboxed in the border colour
-// (letterbox.h). Two kinds (presenter_choice.h): SDL's renderer, or the window surface.
+// Puts the display frame in the window: the picture scaled to the window's area in pixels
+// as the scaling mode says (by the largest whole number that fits, or sharply to the exact
+// fit), centred, letterboxed in the border colour (letterbox.h). Two kinds
+// (presenter_choice.h): SDL's renderer, or the window surface.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "host/core/display_frame.h"
+#include "host/core/scaling_mode.h"
 #include "host/window/presenter_choice.h"
 
 namespace pc::host {
@@ -37,7 +39,8 @@ bool accelerated_renderer_on_gpu();
 // Opens the presenter of `kind` in `window`: surface or renderer as asked (the other when
 // that one cannot draw); automatic takes SDL's accelerated renderer when `gpu` (from
 // accelerated_renderer_on_gpu), else the surface. Throws HostError when nothing can draw
-// in the window.
-std::unique_ptr<Presenter> open_presenter(SDL_Window* window, PresenterKind kind, bool gpu);
+// in the window. `scaling` is how the picture is scaled to the window.
+std::unique_ptr<Presenter> open_presenter(SDL_Window* window, PresenterKind kind, bool gpu,
+                                          ScalingMode scaling);
 
 }  // namespace pc::host

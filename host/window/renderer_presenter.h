@@ -1,5 +1,9 @@
 // The window drawn through SDL's renderer: the frame is a streaming texture (only the rows
-// that changed are uploaded), scaled with nearest-neighbour pixels by the renderer.
+// that changed are uploaded). At a whole-number scale the renderer scales it with
+// nearest-neighbour pixels. Sharp scaling (letterbox.h) draws it by nearest neighbour into
+// a texture of the next whole multiple above the box, which the renderer then shrinks to
+// the box with linear filtering: each source pixel's edge is mixed over at most one pixel
+// of the box.
 #pragma once
 
 #include <memory>
@@ -12,16 +16,29 @@ namespace pc::host {
 class RendererPresenter : public Presenter {
   public:
     // Draws with `renderer` (made for the window); nullptr when no texture can be made.
-    static std::unique_ptr<RendererPresenter> open(SdlRenderer renderer);
-    RendererPresenter(SdlRenderer renderer, SdlTexture texture)
-        : renderer_(std::move(renderer)), texture_(std::move(texture)) {}
+    static std::unique_ptr<RendererPresenter> open(SdlRenderer renderer, ScalingMode scaling);
+    RendererPresenter(SdlRenderer renderer, SdlTexture texture, ScalingMode scaling)
+        : renderer_(std::move(renderer)), texture_(std::move(texture)), scaling_(scaling) {}
 
     void present(const DisplayFrame& frame, const FrameChanges& changes, bool repaint) override;
     std::string name() const override;
 
+    // The whole multiple of the frame that a box of box_w x box_h is shrunk from (the
+    // next one above its scale, 1 for a box smaller than the frame), at most `max_side`
+    // pixels wide and high (0: no limit).
+    static int prescale_for(int box_w, int box_h, int max_side);
+
   private:
-    SdlRenderer renderer_;  // destroyed after the texture
+    // The texture of the frame enlarged `scale` times, made when missing or of another
+    // scale; nullptr when the renderer cannot draw into a texture.
+    SDL_Texture* prescaled(int scale);
+
+    SdlRenderer renderer_;  // destroyed after the textures
     SdlTexture texture_;
+    ScalingMode scaling_;
+    SdlTexture prescaled_;
+    int prescaled_scale_ = 0;
+    bool targets_fail_ = false;  // the renderer cannot make a texture to draw into
 };
 
 }  // namespace pc::host

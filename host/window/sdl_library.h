@@ -32,6 +32,8 @@
     X(SDL_GetQueuedAudioSize)       \
     X(SDL_GetRendererInfo)          \
     X(SDL_GetRendererOutputSize)    \
+    X(SDL_GetWindowBordersSize)     \
+    X(SDL_GetWindowDisplayIndex)    \
     X(SDL_GetWindowSurface)         \
     X(SDL_GetWindowWMInfo)          \
     X(SDL_HasEvents)                \
@@ -48,9 +50,13 @@
     X(SDL_RenderPresent)            \
     X(SDL_SetHint)                  \
     X(SDL_SetRenderDrawColor)       \
+    X(SDL_SetRenderTarget)          \
+    X(SDL_SetTextureBlendMode)      \
     X(SDL_SetTextureScaleMode)      \
     X(SDL_SetWindowFullscreen)      \
     X(SDL_SetWindowMinimumSize)     \
+    X(SDL_SetWindowPosition)        \
+    X(SDL_SetWindowSize)            \
     X(SDL_ShowCursor)               \
     X(SDL_ShowSimpleMessageBox)     \
     X(SDL_StopTextInput)            \

@@ -14,9 +14,9 @@ SDL_Rect sdl_rect(const Rect& r) {
 
 }  // namespace
 
-std::unique_ptr<SurfacePresenter> SurfacePresenter::open(SDL_Window* window) {
+std::unique_ptr<SurfacePresenter> SurfacePresenter::open(SDL_Window* window, ScalingMode scaling) {
     if (!sdl().SDL_GetWindowSurface(window)) return nullptr;
-    return std::make_unique<SurfacePresenter>(window);
+    return std::make_unique<SurfacePresenter>(window, scaling);
 }
 
 bool SurfacePresenter::adopt(SDL_Surface* surface) {
@@ -54,7 +54,13 @@ void SurfacePresenter::present(const DisplayFrame& frame, const FrameChanges& ch
     }
     if (!repaint && !changes.any()) return;
 
-    const Rect box = letterbox(w_, h_, DisplayFrame::kWidth, DisplayFrame::kHeight);
+    const PictureFit fit =
+        fit_picture(w_, h_, DisplayFrame::kWidth, DisplayFrame::kHeight, scaling_);
+    const Rect& box = fit.box;
+    if (!fit.smooth)
+        sharp_.reset();
+    else if (!sharp_ || sharp_->width() != box.w || sharp_->height() != box.h)
+        sharp_.emplace(box.w, box.h);
     const bool bars = repaint || changes.border;
     std::vector<ChangedRegion> regions;
     if (repaint)
@@ -76,9 +82,12 @@ void SurfacePresenter::present(const DisplayFrame& frame, const FrameChanges& ch
         }
     }
     for (const ChangedRegion& region : regions) {
-        const Rect r = region_rect(box, region);
+        const Rect r = sharp_ ? sharp_->region_rect(box, region) : region_rect(box, region);
         if (r.h <= 0 || r.w <= 0) continue;
-        draw_region(frame.pixels(), region, box, target, layout_);
+        if (sharp_)
+            sharp_->draw_region(frame.pixels(), region, box, target, layout_);
+        else
+            draw_region(frame.pixels(), region, box, target, layout_);
         rects_.push_back(sdl_rect(r));
     }
     if (!direct_) {

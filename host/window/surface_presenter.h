@@ -1,7 +1,10 @@
 // The window drawn on its own surface (SDL_GetWindowSurface), without SDL's renderer: the
-// front end writes the scaled picture into the surface itself, only the rows that changed,
-// and has just those bands put on the screen (SDL_UpdateWindowSurfaceRects). The border
-// bars are drawn when the window was uncovered or resized or the border colour changed.
+// front end writes the scaled picture into the surface itself, only the parts that
+// changed, and has just those rectangles put on the screen (SDL_UpdateWindowSurfaceRects).
+// Whole-number scales are drawn by nearest neighbour (picture_scaler.h), the others with
+// sharp scaling (sharp_scaler.h), whose changed rectangles take in the blended pixels
+// around them. The border bars are drawn when the window was uncovered or resized or the
+// border colour changed.
 //
 // A surface with 8 bits per colour in 32-bit pixels is written directly; any other format
 // gets the picture drawn in a 32-bit copy first and converted band by band. The surface is
@@ -12,10 +15,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host/window/picture_scaler.h"
 #include "host/window/presenter.h"
+#include "host/window/sharp_scaler.h"
 
 namespace pc::host {
 
@@ -26,8 +31,9 @@ class SurfacePresenter : public Presenter {
     static constexpr int kMaxRowGap = 8;
 
     // nullptr (SDL_GetError says why) when the window has no surface to draw on.
-    static std::unique_ptr<SurfacePresenter> open(SDL_Window* window);
-    explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+    static std::unique_ptr<SurfacePresenter> open(SDL_Window* window, ScalingMode scaling);
+    SurfacePresenter(SDL_Window* window, ScalingMode scaling)
+        : window_(window), scaling_(scaling) {}
 
     void present(const DisplayFrame& frame, const FrameChanges& changes, bool repaint) override;
     std::string name() const override { return "surface"; }
@@ -37,6 +43,7 @@ class SurfacePresenter : public Presenter {
     bool adopt(SDL_Surface* surface);
 
     SDL_Window* window_;
+    ScalingMode scaling_;
     // The surface last drawn on (owned by the window), and how it is drawn on.
     SDL_Surface* surface_ = nullptr;
     int w_ = 0, h_ = 0;
@@ -45,6 +52,7 @@ class SurfacePresenter : public Presenter {
     bool direct_ = true;
     std::vector<std::uint32_t> staging_;  // the 32-bit copy when not direct
     std::vector<SDL_Rect> rects_;
+    std::optional<SharpScaler> sharp_;  // for the last smoothly scaled box's size
 };
 
 }  // namespace pc::host

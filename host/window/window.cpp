@@ -18,6 +18,7 @@
 #include "host/window/sdl_handles.h"
 #include "host/window/sdl_library.h"
 #include "host/window/video_driver_choice.h"
+#include "host/window/window_size.h"
 #include "host/window/x11_window_guard.h"
 #include "platform/audio_devices.h"
 #include "platform/keyboard_controller.h"
@@ -53,9 +54,8 @@ bool start_video() {
 int default_scale() {
     SDL_Rect usable;
     if (sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    const int s = std::min((usable.w - kMarginW) / DisplayFrame::kWidth,
-                           (usable.h - kMarginH) / DisplayFrame::kHeight);
-    return std::clamp(s, 1, kMaxDefaultScale);
+    return std::min(largest_window_scale(usable.w - kMarginW, usable.h - kMarginH, {}),
+                    kMaxDefaultScale);
 }
 
 }  // namespace
@@ -86,7 +86,8 @@ WindowFrontEnd::WindowFrontEnd(Machine& machine, DisplayFrame& display, const Op
     : machine_(machine),
       display_(display),
       max_ms_(options.max_ms),
-      fullscreen_(options.fullscreen) {
+      fullscreen_(options.fullscreen),
+      fit_on_leaving_fullscreen_(options.fullscreen && options.scale == 0) {
     // Decided before SDL's video starts here: trying the renderer happens in a child.
     const PresenterKind kind = requested_presenter();
     const bool gpu = kind == PresenterKind::automatic && accelerated_renderer_on_gpu();
@@ -110,7 +111,7 @@ WindowFrontEnd::WindowFrontEnd(Machine& machine, DisplayFrame& display, const Op
     sdl_->guard.watch(sdl_->window.get());
     sdl().SDL_SetWindowMinimumSize(sdl_->window.get(), DisplayFrame::kWidth / 2,
                                    DisplayFrame::kHeight / 2);
-    sdl_->presenter = open_presenter(sdl_->window.get(), kind, gpu);
+    sdl_->presenter = open_presenter(sdl_->window.get(), kind, gpu, ScalingMode::automatic);
     sdl_->events = std::make_unique<EventWait>(sdl_->window.get());
     sdl().SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
     sdl().SDL_StopTextInput();  // keys only: no input method in the way
@@ -256,8 +257,28 @@ void WindowFrontEnd::toggle_fullscreen() {
     fullscreen_ = !fullscreen_;
     sdl().SDL_SetWindowFullscreen(sdl_->window.get(),
                                   fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullscreen_ && fit_on_leaving_fullscreen_) {
+        fit_on_leaving_fullscreen_ = false;
+        fit_window_to_display();
+    }
     sdl().SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
     needs_repaint_ = true;
+}
+
+void WindowFrontEnd::fit_window_to_display() {
+    SDL_Window* window = sdl_->window.get();
+    const int display = std::max(0, sdl().SDL_GetWindowDisplayIndex(window));
+    SDL_Rect usable;
+    if (sdl().SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    WindowBorders b;
+    if (sdl().SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) != 0) b = {};
+    const int scale = largest_window_scale(usable.w, usable.h, b);
+    const int w = DisplayFrame::kWidth * scale, h = DisplayFrame::kHeight * scale;
+    // Asked for after leaving full screen: the window manager first gives the window back
+    // the size it had before, then takes these.
+    sdl().SDL_SetWindowSize(window, w, h);
+    sdl().SDL_SetWindowPosition(window, usable.x + b.left + (usable.w - b.left - b.right - w) / 2,
+                                usable.y + b.top + (usable.h - b.top - b.bottom - h) / 2);
 }
 
 bool WindowFrontEnd::present() {

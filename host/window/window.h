@@ -61,6 +61,9 @@ class WindowFrontEnd : public FrontEnd {
     void read_events();
     void handle(const SDL_Event& e);
     void toggle_fullscreen();
+    // Gives the window the largest whole multiple of the picture that fits its display's
+    // usable area with the window's frame (when known), centred there.
+    void fit_window_to_display();
     // Draws what changed since the last frame; false when nothing had.
     bool present();
 
@@ -71,6 +74,9 @@ class WindowFrontEnd : public FrontEnd {
     HostKeys keys_;
     std::optional<std::int64_t> max_ms_;
     bool fullscreen_;
+    // A full-screen start without --scale: on first leaving full screen the window takes
+    // the largest whole-number size that fits the screen.
+    bool fit_on_leaving_fullscreen_;
     bool needs_repaint_ = true;  // the window was uncovered, resized or shown
     bool quiet_ = false;         // the last wait ran to its end; nothing touched X since
     Time reached_ = 0;           // the wall clock has reached this virtual time

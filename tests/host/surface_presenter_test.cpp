@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "host/window/presenter_choice.h"
 #include "host/window/sdl_handles.h"
@@ -22,7 +23,7 @@ class SurfacePresenterTest : public ::testing::Test {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         window.reset(SDL_CreateWindow("test", 0, 0, 1300, 1000, 0));
         ASSERT_TRUE(window) << SDL_GetError();
-        presenter = SurfacePresenter::open(window.get());
+        presenter = SurfacePresenter::open(window.get(), ScalingMode::integer);
         ASSERT_TRUE(presenter) << SDL_GetError();
 
         vga.set_mode(Vga::kModeGraphics);
@@ -118,11 +119,63 @@ TEST_F(SurfacePresenterTest, AResizedWindowIsPaintedWholeOnItsNewSurface) {
     EXPECT_EQ(rgb(650, 495), kRed);
 }
 
+// 1255x700 leaves 65 % empty at scale 1: automatic scaling takes the sharp exact fit, box
+// (161, 0) 933x700.
+TEST_F(SurfacePresenterTest, AutomaticScalingFillsAWindowThatAWholeNumberWouldNot) {
+    presenter = SurfacePresenter::open(window.get(), ScalingMode::automatic);
+    SDL_SetWindowSize(window.get(), 1255, 700);
+    SDL_PumpEvents();
+    present(true);
+    ASSERT_EQ(surface()->w, 1255);
+    EXPECT_EQ(rgb(160, 0), kRed);
+    EXPECT_EQ(rgb(161, 0), kGreen);  // the first and last columns of row 0, not cut
+    EXPECT_EQ(rgb(1093, 0), kGreen);
+    EXPECT_EQ(rgb(1094, 0), kRed);
+    EXPECT_EQ(rgb(600, 2), kBlack);
+    EXPECT_EQ(rgb(1093, 699), kGreen);  // the bottom right pixel
+    // Row 1 of the window mixes the frame's rows 0 and 1.
+    const std::array<Uint8, 3> mixed = rgb(600, 1);
+    EXPECT_EQ(mixed[0], 0);
+    EXPECT_GT(mixed[1], 0);
+    EXPECT_LT(mixed[1], 170);
+
+    // Drawing only what changed leaves the surface as a whole repaint would.
+    vga.set_plane_byte(1, 200 * 80 + 40, 0x5A);
+    vga.set_plane_byte(2, 201 * 80 + 41, 0xFF);
+    vga.set_plane_byte(1, 0, 0x00);  // the top left pixels black again
+    display.update(vga);
+    present(false);
+    const auto copy = [&] {
+        SDL_Surface* s = surface();
+        const auto* p = static_cast<const Uint8*>(s->pixels);
+        return std::vector<Uint8>(p, p + static_cast<std::ptrdiff_t>(s->pitch) * s->h);
+    };
+    const std::vector<Uint8> by_changes = copy();
+    present(true);
+    EXPECT_TRUE(by_changes == copy()) << "the changed parts missed pixels that read them";
+}
+
+TEST_F(SurfacePresenterTest, IntegerScalingKeepsTheWholeNumberInAnyWindow) {
+    presenter = SurfacePresenter::open(window.get(), ScalingMode::integer);
+    SDL_SetWindowSize(window.get(), 1255, 700);
+    SDL_PumpEvents();
+    present(true);
+    EXPECT_EQ(rgb(306, 110), kRed);  // box (307, 110) 640x480
+    EXPECT_EQ(rgb(307, 110), kGreen);
+    EXPECT_EQ(rgb(307, 111), kBlack);
+    EXPECT_EQ(rgb(946, 110), kGreen);
+    EXPECT_EQ(rgb(947, 110), kRed);
+    EXPECT_EQ(rgb(946, 589), kGreen);
+    EXPECT_EQ(rgb(946, 590), kRed);
+}
+
 TEST_F(SurfacePresenterTest, OpenPresenterDrawsOnTheSurfaceWithoutAGpu) {
     if (SDL_getenv(kPresenterVariable) || SDL_getenv("SDL_RENDER_DRIVER"))
         GTEST_SKIP() << "the environment chooses the presenter";
     presenter.reset();
-    EXPECT_EQ(open_presenter(window.get(), requested_presenter(), false)->name(), "surface");
+    EXPECT_EQ(
+        open_presenter(window.get(), requested_presenter(), false, ScalingMode::integer)->name(),
+        "surface");
 }
 
 }  // namespace
