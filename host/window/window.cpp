@@ -108,10 +108,12 @@ WindowFrontEnd::WindowFrontEnd(Machine& machine, DisplayFrame& display, const Op
                                               DisplayFrame::kHeight * scale, flags));
     if (!sdl_->window)
         throw HostError(std::string("cannot open a window (") + sdl().SDL_GetError() + ")");
-    sdl_->guard.watch(sdl_->window.get());
     sdl().SDL_SetWindowMinimumSize(sdl_->window.get(), DisplayFrame::kWidth / 2,
                                    DisplayFrame::kHeight / 2);
     sdl_->presenter = open_presenter(sdl_->window.get(), kind, gpu, ScalingMode::automatic);
+    // Watched once the presenter is open: an OpenGL renderer makes SDL replace the X
+    // window with one made for OpenGL, and the first one's destruction is no close.
+    sdl_->guard.watch(sdl_->window.get());
     sdl_->events = std::make_unique<EventWait>(sdl_->window.get());
     sdl().SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
     sdl().SDL_StopTextInput();  // keys only: no input method in the way

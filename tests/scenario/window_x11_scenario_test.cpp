@@ -1,9 +1,15 @@
 // The window front end on a real X server (Xvfb with a small window manager, evilwm), as
 // a person meets it: key presses sent as real X events (xdotool, through XTEST) reach the
 // program, a window closed from outside ends it with status 0 and no X error, the message
-// box of a program that cannot start ends on SIGTERM and after --max-ms, and without any
-// display the window refuses to run unseen. Skipped, saying why, where Xvfb cannot run.
-#include <gtest/gtest.h>
+// box of a program that cannot start ends on SIGTERM and after --max-ms, Alt+Enter from a
+// full-screen start gives the largest whole-number window, a resized window shows the
+// picture sharply scaled to fill it (read back from the X server), and without any display
+// the window refuses to run unseen. Skipped, saying why, where Xvfb cannot run.
+// clang-format off
+#include <gtest/gtest.h>  // before Xlib, whose macro None clashes with it
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// clang-format on
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,8 +23,10 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "host/core/png_writer.h"
 #include "tests/support/scratch_dir.h"
 
 extern char** environ;
@@ -92,7 +100,7 @@ class WindowOnX11 : public ::testing::Test {
         // no server, and SDL would fall back to a driver that shows nothing.
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
-        xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+        xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen(),
                        "-nolisten", "tcp", "-noreset"});
         ::close(fds[1]);
         pollfd ready{fds[0], POLLIN, 0};
@@ -118,6 +126,8 @@ class WindowOnX11 : public ::testing::Test {
         wm_ = spawn({"evilwm", "-fn", "fixed"});
         std::this_thread::sleep_for(300ms);
     }
+    // The X server's screen: width x height x depth.
+    virtual std::string screen() const { return "1024x768x24"; }
     void TearDown() override {
         for (pid_t p : {wm_, xvfb_})
             if (p > 0) {
@@ -152,6 +162,29 @@ class WindowOnX11 : public ::testing::Test {
     int xdotool(const std::string& args) {
         return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str());
     }
+    struct Geometry {
+        int x = -1, y = -1, w = 0, h = 0;
+    };
+    // Where window `id`'s client area is on the screen, as xwininfo tells.
+    Geometry geometry(const std::string& id) {
+        const std::string info = output_of("xwininfo -id " + id + " 2>/dev/null");
+        const auto number = [&](const std::string& label) {
+            const auto at = info.find(label);
+            return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + label.size());
+        };
+        return {number("Absolute upper-left X:"), number("Absolute upper-left Y:"),
+                number("Width:"), number("Height:")};
+    }
+    // Waits up to 5 s for window `id`'s client area to be w x h; its geometry then.
+    Geometry wait_for_size(const std::string& id, int w, int h) {
+        Geometry g;
+        for (int i = 0; i < 100; ++i) {
+            g = geometry(id);
+            if (g.w == w && g.h == h) break;
+            std::this_thread::sleep_for(50ms);
+        }
+        return g;
+    }
     fs::path dir_;
     std::string display_;
     pid_t xvfb_ = -1, wm_ = -1;
@@ -174,17 +207,27 @@ TEST_F(WindowOnX11, RealKeyEventsReachTheProgram) {
     EXPECT_NE(log.find("exit 0"), std::string::npos) << log;
 }
 
+// With SDL's renderer too (here Mesa's OpenGL): SDL replaces the window by one made for
+// OpenGL, which is no close of the window.
 TEST_F(WindowOnX11, AWindowDestroyedFromOutsideEndsTheProgramWithStatus0) {
-    const pid_t demo =
-        spawn({DEMO_PROGRAM, "--window", "--log", "close.log"}, dir_ / "out.txt", dir_);
-    const std::string id = window("demo");
-    ASSERT_FALSE(id.empty()) << read_file(dir_ / "out.txt");
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(xdotool("windowclose " + id), 0);
-    EXPECT_EQ(wait_for(demo, 10000ms), 0) << read_file(dir_ / "out.txt");
-    EXPECT_EQ(read_file(dir_ / "out.txt").find("X Error"), std::string::npos)
-        << read_file(dir_ / "out.txt");
-    EXPECT_NE(read_file(dir_ / "close.log").find("power off 0"), std::string::npos);
+    for (const char* presenter : {"surface", "renderer"}) {
+        SCOPED_TRACE(presenter);
+        ::setenv("PC_PRESENTER", presenter, 1);
+        const pid_t demo =
+            spawn({DEMO_PROGRAM, "--window", "--log", "close.log"}, dir_ / "out.txt", dir_);
+        ::unsetenv("PC_PRESENTER");
+        ASSERT_FALSE(window("demo").empty()) << read_file(dir_ / "out.txt");
+        std::this_thread::sleep_for(1000ms);
+        int status = 0;
+        ASSERT_EQ(::waitpid(demo, &status, WNOHANG), 0) << "ended before its window was closed:\n"
+                                                        << read_file(dir_ / "close.log");
+        const std::string id = window("demo");
+        EXPECT_EQ(xdotool("windowclose " + id), 0);
+        EXPECT_EQ(wait_for(demo, 10000ms), 0) << read_file(dir_ / "out.txt");
+        EXPECT_EQ(read_file(dir_ / "out.txt").find("X Error"), std::string::npos)
+            << read_file(dir_ / "out.txt");
+        EXPECT_NE(read_file(dir_ / "close.log").find("power off 0"), std::string::npos);
+    }
 }
 
 // shooter alone, without its data files: it cannot start and shows its message box.
@@ -200,6 +243,141 @@ TEST_F(WindowOnX11, TheCannotStartBoxEndsOnSigtermAndAtTheTimeLimit) {
         EXPECT_EQ(wait_for(shooter, 10000ms), 1) << read_file(dir_ / "out.txt");
         std::this_thread::sleep_for(300ms);
         EXPECT_FALSE(titled_window("shooter: cannot start")) << "the box outlived the program";
+    }
+}
+
+// A screen of 1280x1024, on which 1280x960 fits.
+class WindowOnX11Screen1280 : public WindowOnX11 {
+  protected:
+    std::string screen() const override { return "1280x1024x24"; }
+};
+
+TEST_F(WindowOnX11Screen1280, AltEnterFromAFullScreenStartGivesTheLargestWholeWindow) {
+    struct Case {
+        std::vector<std::string> options;
+        int w, h;  // the window after Alt+Enter
+    };
+    const Case cases[] = {
+        {{}, 1280, 960}, {{"--scale", "1"}, 640, 480},  // an explicit --scale keeps its size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "no --scale" : "--scale 1");
+        std::vector<std::string> args = {DEMO_PROGRAM, "--max-ms", "60000"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const pid_t demo = spawn(args, dir_ / "out.txt", dir_);
+        const std::string id = window("demo");
+        ASSERT_FALSE(id.empty()) << read_file(dir_ / "out.txt");
+        Geometry g = wait_for_size(id, 1280, 1024);
+        EXPECT_EQ(g.w, 1280) << "not full screen";
+        EXPECT_EQ(xdotool("windowfocus --sync " + id + " key alt+Return"), 0);
+        g = wait_for_size(id, c.w, c.h);
+        EXPECT_EQ(g.w, c.w);
+        EXPECT_EQ(g.h, c.h);
+        // On the screen, whole.
+        EXPECT_GE(g.x, 0);
+        EXPECT_GE(g.y, 0);
+        EXPECT_LE(g.x + g.w, 1280);
+        EXPECT_LE(g.y + g.h, 1024);
+        // And back to full screen.
+        EXPECT_EQ(xdotool("windowfocus --sync " + id + " key alt+Return"), 0);
+        EXPECT_EQ(wait_for_size(id, 1280, 1024).h, 1024);
+        ::kill(demo, SIGTERM);
+        EXPECT_EQ(wait_for(demo, 10000ms), 0) << read_file(dir_ / "out.txt");
+    }
+}
+
+// The pixels of window `id` (w x h) as the X server has them, each R, G, B, A in memory.
+std::vector<std::uint32_t> window_pixels(const std::string& display, const std::string& id, int w,
+                                         int h) {
+    std::vector<std::uint32_t> out;
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return out;
+    const auto window = static_cast<Window>(std::stoul(id));
+    if (XImage* image = XGetImage(x, window, 0, 0, static_cast<unsigned>(w),
+                                  static_cast<unsigned>(h), AllPlanes, ZPixmap)) {
+        const auto channel = [](unsigned long pixel, unsigned long mask) {
+            int shift = 0;
+            while (mask && !(mask & 1)) {
+                mask >>= 1;
+                ++shift;
+            }
+            return static_cast<std::uint32_t>((pixel >> shift) & 0xFF);
+        };
+        for (int y = 0; y < h; ++y)
+            for (int col = 0; col < w; ++col) {
+                const unsigned long p = XGetPixel(image, col, y);
+                out.push_back(channel(p, image->red_mask) | channel(p, image->green_mask) << 8 |
+                              channel(p, image->blue_mask) << 16 | 0xFF000000u);
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x);
+    return out;
+}
+
+// The demo resized to 1255x700, where scale 1 would leave 65 % of it empty: the picture
+// fills it, 933x700 from column 161, with crisp edges: a picture edge falls within one
+// pixel of the window, never smeared over several, and a flat area stays flat. With the
+// window's surface and with SDL's renderer (here Mesa's, on the CPU).
+TEST_F(WindowOnX11Screen1280, AResizedWindowShowsThePictureSharplyScaledToFit) {
+    for (const char* presenter : {"surface", "renderer"}) {
+        SCOPED_TRACE(presenter);
+        ::setenv("PC_PRESENTER", presenter, 1);
+        const pid_t demo = spawn({DEMO_PROGRAM, "--window", "--scale", "1", "--max-ms", "60000"},
+                                 dir_ / "out.txt", dir_);
+        ::unsetenv("PC_PRESENTER");
+        ASSERT_FALSE(window("demo").empty()) << read_file(dir_ / "out.txt");
+        // SDL makes the window anew for an OpenGL renderer: the one that stays.
+        std::this_thread::sleep_for(1000ms);
+        const std::string id = window("demo");
+        ASSERT_FALSE(id.empty()) << read_file(dir_ / "out.txt");
+        // All of it on the screen, for the X server to hand its pixels back.
+        EXPECT_EQ(xdotool("windowmove --sync " + id + " 8 8 windowsize --sync " + id + " 1255 700"),
+                  0);
+        ASSERT_EQ(wait_for_size(id, 1255, 700).w, 1255);
+        std::this_thread::sleep_for(500ms);  // past the fade-in, waiting for a key
+        EXPECT_EQ(xdotool("windowfocus --sync " + id + " key a"), 0);  // the green block
+        std::this_thread::sleep_for(500ms);
+        const std::vector<std::uint32_t> shot = window_pixels(display_, id, 1255, 700);
+        ASSERT_EQ(shot.size(), 1255u * 700u);
+        if (const char* keep = std::getenv("PC_WINDOW_SHOT_DIR"))
+            pc::host::write_png(std::string(keep) + "/sharp-" + presenter + ".png", shot, 1255,
+                                700);
+        const auto at = [&](int x, int y) {
+            return shot[static_cast<std::size_t>(y) * 1255 + static_cast<std::size_t>(x)];
+        };
+        const std::uint32_t black = 0xFF000000u, red = 0xFF0000AAu, green = 0xFF00AA00u;
+        // Frame row 150 is red across: the box's columns 161 .. 1093 exactly, all alike.
+        const int red_row = 150 * 700 / 480;
+        EXPECT_EQ(at(160, red_row), black);
+        EXPECT_EQ(at(1094, red_row), black);
+        for (int x = 161; x <= 1093; ++x) ASSERT_EQ(at(x, red_row), red) << "seam at " << x;
+        // Down a column: black, the red band (frame rows 100 .. 199), black: at most one
+        // pixel of a mix at each edge, and the band as high as 100 rows scaled.
+        const auto runs = [&](bool down, int at_, std::uint32_t colour) {
+            int first = -1, last = -1, mixed = 0;
+            for (int i = 0; i < (down ? 700 : 1255); ++i) {
+                const std::uint32_t p = down ? at(at_, i) : at(i, at_);
+                if (p == colour) {
+                    if (first < 0) first = i;
+                    last = i;
+                } else if (p != black) {
+                    ++mixed;
+                }
+            }
+            return std::tuple{first, last, mixed};
+        };
+        const auto [top, bottom, mixed_down] = runs(true, 627, red);
+        EXPECT_EQ(top, 146);  // frame row 100 covers window rows 145.8 .. 147.3
+        EXPECT_EQ(bottom, 290);
+        EXPECT_LE(mixed_down, 2);
+        // Across the green block (frame columns 80 .. 239 of rows 300 .. 349).
+        const auto [left, right, mixed_across] = runs(false, 325 * 700 / 480, green);
+        EXPECT_NEAR(left, 161 + 80 * 933 / 640, 1);
+        EXPECT_NEAR(right, 161 + 240 * 933 / 640 - 1, 1);
+        EXPECT_LE(mixed_across, 2);
+        EXPECT_EQ(xdotool("key Escape"), 0);
+        EXPECT_EQ(wait_for(demo, 10000ms), 0) << read_file(dir_ / "out.txt");
     }
 }
 
