@@ -16,7 +16,12 @@ using K = OptionKind;
 
 // The card's jumper settings.
 constexpr std::int64_t kSbIrqLines[] = {2, 3, 5, 7, 10, 11, 12, 15};
-constexpr std::string_view kNotHeadless[] = {"--window", "--fullscreen", "--scale"};
+constexpr std::string_view kNotHeadless[] = {"--window", "--fullscreen", "--scale", "--scaling"};
+// The words of --scaling, in the order of ScalingMode's values.
+constexpr std::string_view kScalingModes[] = {"integer", "sharp", "auto"};
+static_assert(static_cast<int>(ScalingMode::integer) == 0 &&
+              static_cast<int>(ScalingMode::sharp) == 1 &&
+              static_cast<int>(ScalingMode::automatic) == 2);
 constexpr std::string_view kWithTheCard[] = {"--sb-port", "--sb-irq"};
 constexpr std::string_view kWithSound[] = {"--volume"};
 // The latest time of day at power-on whose clock the longest run cannot carry past the
@@ -30,10 +35,10 @@ constexpr OptionHelp kOptions[] = {
      .kind = K::kFlag,
      .field = &Options::fullscreen,
      .summary = "full screen on its display (the default)",
-     .details = "The picture is scaled by the largest whole number that fits, letterboxed in "
-                "the border colour; Alt+Enter switches to a window and back.",
-     .polish = "pełny ekran (domyślnie); obraz powiększony o największą całkowitą krotność, "
-               "która się mieści; Alt+Enter przełącza na okno i z powrotem"},
+     .details = "The picture is scaled as `--scaling` says, letterboxed in the border colour; "
+                "Alt+Enter switches to a window and back.",
+     .polish = "pełny ekran (domyślnie); obraz powiększony tak, jak każe `--scaling`; "
+               "Alt+Enter przełącza na okno i z powrotem"},
     {.name = "--window",
      .group = G::kFrontEnd,
      .kind = K::kFlag,
@@ -51,19 +56,42 @@ constexpr OptionHelp kOptions[] = {
      .expected = "a whole number {range}",
      .summary = "window size 640x480 times N ({range}; default: the largest that fits the "
                 "display, at most 2)",
-     .details = "Also the size that a full-screen start returns to on Alt+Enter.",
+     .details = "Also the size that a full-screen start returns to on Alt+Enter; without "
+                "`--scale` that is the largest whole multiple that fits the screen.",
      .polish = "okno 640×480 razy N ({range}; domyślnie największa krotność, która się mieści "
-               "na ekranie, najwyżej 2)",
+               "na ekranie, najwyżej 2); także okno po Alt+Enter z pełnego ekranu (bez tej "
+               "opcji największa krotność, jaka się mieści)",
      .example = "2"},
+    {.name = "--scaling",
+     .argument = "MODE",
+     .group = G::kFrontEnd,
+     .kind = K::kWords,
+     .field = &Options::scaling,
+     .words = kScalingModes,
+     .expected = "{range}",
+     .summary = "how the picture is scaled to the window or screen: {range} (default: auto)",
+     .details = "`integer`: by the largest whole number that fits, with nearest-neighbour "
+                "pixels. `sharp`: to the largest 4:3 picture that fits; each pixel stays a "
+                "crisp block, and only the screen pixel where two of them meet mixes their "
+                "colours. `auto`: by whole numbers unless they would leave more than a fifth "
+                "of the window or screen empty; sharp then.",
+     .polish = "powiększanie obrazu ({range}; domyślnie auto): `integer` — o największą "
+               "całkowitą krotność, która się mieści; `sharp` — do największego obrazu 4:3, "
+               "jaki się mieści, piksele zostają ostre, kolory miesza tylko piksel ekranu na "
+               "styku dwóch; `auto` — krotność całkowita, chyba że zostawiłaby pustą ponad "
+               "jedną piątą okna lub ekranu",
+     .example = "sharp"},
     {.name = "--headless",
      .group = G::kFrontEnd,
      .kind = K::kFlag,
      .field = &Options::headless,
      .excludes = kNotHeadless,
      .summary = "no window and no sound device; virtual time runs as fast as the host allows",
-     .details = "For tests and scripted runs; not with `--window`, `--fullscreen` or `--scale`.",
+     .details = "For tests and scripted runs; not with `--window`, `--fullscreen`, `--scale` or "
+                "`--scaling`.",
      .polish = "bez okna i dźwięku, czas wirtualny biegnie tak szybko, jak się da (testy, "
-               "przebiegi ze skryptu); nie razem z `--window`, `--fullscreen`, `--scale`"},
+               "przebiegi ze skryptu); nie razem z `--window`, `--fullscreen`, `--scale`, "
+               "`--scaling`"},
 
     {.name = "--keys",
      .argument = "SCRIPT",
@@ -314,6 +342,12 @@ constexpr bool row_is_consistent(const OptionHelp& o) {
             for (const std::int64_t c : o.choices)
                 if (c < least || c > most) return false;
             break;
+        case K::kWords:
+            if (!std::holds_alternative<ScalingMode Options::*>(f) || o.words.empty()) return false;
+            for (std::size_t i = 0; i < o.words.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (o.words[i] == o.words[j]) return false;
+            break;
         case K::kReal:
             if (!std::holds_alternative<double Options::*>(f) || !bounded) return false;
             break;
@@ -505,6 +539,14 @@ std::string range_text(const OptionHelp& o, HelpLanguage language) {
             for (std::size_t i = 0; i < o.choices.size(); ++i) {
                 if (i > 0) s += i + 1 == o.choices.size() ? (polish ? " lub " : " or ") : ", ";
                 s += grouped(o.choices[i]);
+            }
+            return s;
+        }
+        case K::kWords: {
+            std::string s;
+            for (std::size_t i = 0; i < o.words.size(); ++i) {
+                if (i > 0) s += i + 1 == o.words.size() ? (polish ? " lub " : " or ") : ", ";
+                s += o.words[i];
             }
             return s;
         }

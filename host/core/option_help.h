@@ -32,6 +32,7 @@ enum class OptionKind {
     kWhole,      // a decimal whole number within low-high
     kHex,        // a hexadecimal whole number (0x may go first) within low-high, in steps
     kChoice,     // one of the whole numbers of `choices`
+    kWords,      // one of the words of `words`: sets its field to the word's place among them
     kReal,       // a number within low-high
     kText,       // a text that is not empty
     kKeyScript,  // a --keys script
@@ -40,10 +41,10 @@ enum class OptionKind {
 };
 
 // The field of Options that an option sets.
-using OptionField =
-    std::variant<std::monostate, bool Options::*, int Options::*, std::uint16_t Options::*,
-                 std::optional<std::int64_t> Options::*, double Options::*, std::string Options::*,
-                 KeyScript Options::*, std::vector<ScreenshotRequest> Options::*>;
+using OptionField = std::variant<std::monostate, bool Options::*, int Options::*,
+                                 std::uint16_t Options::*, std::optional<std::int64_t> Options::*,
+                                 double Options::*, std::string Options::*, KeyScript Options::*,
+                                 std::vector<ScreenshotRequest> Options::*, ScalingMode Options::*>;
 
 struct OptionHelp {
     std::string_view name;           // "--scale"
@@ -51,10 +52,11 @@ struct OptionHelp {
     OptionGroup group;
     OptionKind kind;
     OptionField field = {};
-    bool sets = true;                            // kFlag, kWord: the value the bool field gets
-    std::int64_t low = 0, high = 0, step = 1;    // kWhole, kHex, kReal, kTimedFile
-    std::span<const std::int64_t> choices = {};  // kChoice
-    bool repeatable = false;                     // a value option that may be given several times
+    bool sets = true;                              // kFlag, kWord: the value the bool field gets
+    std::int64_t low = 0, high = 0, step = 1;      // kWhole, kHex, kReal, kTimedFile
+    std::span<const std::int64_t> choices = {};    // kChoice
+    std::span<const std::string_view> words = {};  // kWords, in the order of the field's values
+    bool repeatable = false;                       // a value option that may be given several times
     // What a value of the wrong form is told to be, English: "a whole number {range}".
     std::string_view expected = {};
     // Options that mean nothing beside this one (each is refused with it), and the option

@@ -69,6 +69,8 @@ void set_field(Options& options, const OptionField& field, T value) {
                 else if constexpr (std::is_same_v<T, std::int64_t> &&
                                    std::is_same_v<Field, std::optional<std::int64_t>>)
                     options.*member = value;
+                else if constexpr (std::is_same_v<T, std::int64_t> && std::is_enum_v<Field>)
+                    options.*member = static_cast<Field>(value);
             }
         },
         field);
@@ -80,7 +82,7 @@ std::string expected(const OptionHelp& row, const std::string& value) {
 
 std::string out_of_range(const OptionHelp& row, std::string_view value) {
     const std::string range = with_plain_spaces(range_text(row, HelpLanguage::kEnglish));
-    if (row.kind == OptionKind::kChoice)
+    if (row.kind == OptionKind::kChoice || row.kind == OptionKind::kWords)
         return std::string(row.name) + ": " + quoted(value) + " is not one of " + range;
     return std::string(row.name) + ": " + quoted(value) + " is out of range (" + range + ")";
 }
@@ -118,6 +120,13 @@ std::string apply(const OptionHelp& row, Options& o, const std::string& v) {
             set_field(o, row.field, n);
             return {};
         }
+        case OptionKind::kWords:
+            for (std::size_t i = 0; i < row.words.size(); ++i)
+                if (v == row.words[i]) {
+                    set_field(o, row.field, static_cast<std::int64_t>(i));
+                    return {};
+                }
+            return out_of_range(row, v);
         case OptionKind::kReal: {
             double x = 0;
             if (!real_number(v, x)) return expected(row, v);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/core/key_script.h"
+#include "host/core/scaling_mode.h"
 #include "platform/time.h"
 
 namespace pc::host {
@@ -24,6 +25,7 @@ struct Options {
     bool headless = false;
     bool fullscreen = true;  // --window clears it
     int scale = 0;           // window scale; 0 = the largest that fits the display, at most 2
+    ScalingMode scaling = ScalingMode::automatic;
     // Scripted input and recorded output.
     KeyScript keys;
     std::vector<ScreenshotRequest> screenshots;

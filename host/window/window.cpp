@@ -110,7 +110,7 @@ WindowFrontEnd::WindowFrontEnd(Machine& machine, DisplayFrame& display, const Op
         throw HostError(std::string("cannot open a window (") + sdl().SDL_GetError() + ")");
     sdl().SDL_SetWindowMinimumSize(sdl_->window.get(), DisplayFrame::kWidth / 2,
                                    DisplayFrame::kHeight / 2);
-    sdl_->presenter = open_presenter(sdl_->window.get(), kind, gpu, ScalingMode::automatic);
+    sdl_->presenter = open_presenter(sdl_->window.get(), kind, gpu, options.scaling);
     // Watched once the presenter is open: an OpenGL renderer makes SDL replace the X
     // window with one made for OpenGL, and the first one's destruction is no close.
     sdl_->guard.watch(sdl_->window.get());

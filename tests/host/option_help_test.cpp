@@ -99,6 +99,7 @@ TEST(OptionHelp, RangesAreWrittenFromTheBoundsInEnglishAndPolish) {
         {"--sb-port", "210-280 in steps of 10", "210\u2013280 co 10"},
         {"--lpt1", "0-FFFF", "0\u2013FFFF"},
         {"--sb-irq", "2, 3, 5, 7, 10, 11, 12 or 15", "2, 3, 5, 7, 10, 11, 12 lub 15"},
+        {"--scaling", "integer, sharp or auto", "integer, sharp lub auto"},
         {"--volume", "0-2", "0\u20132"},
         {"--max-ms", "1-1\u00a0000\u00a0000\u00a0000", "1\u20131\u00a0000\u00a0000\u00a0000"},
         {"--screenshot", "0-1\u00a0000\u00a0000\u00a0000", "0\u20131\u00a0000\u00a0000\u00a0000"},

@@ -23,6 +23,7 @@ TEST(Options, DefaultsBuildTheStandardPcInFullScreen) {
     EXPECT_FALSE(o.headless);
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.scale, 0);
+    EXPECT_EQ(o.scaling, ScalingMode::automatic);
     EXPECT_TRUE(o.keys.events.empty());
     EXPECT_TRUE(o.screenshots.empty());
     EXPECT_FALSE(o.seed.has_value());
@@ -57,6 +58,17 @@ TEST(Options, AcceptedArgumentLists) {
              EXPECT_TRUE(o.fullscreen);  // the size a window gets after Alt+Enter
              EXPECT_EQ(o.scale, 2);
          }},
+        {{"--scaling", "integer"},
+         [](const Options& o) { EXPECT_EQ(o.scaling, ScalingMode::integer); }},
+        {{"--window", "--scaling=sharp"},
+         [](const Options& o) { EXPECT_EQ(o.scaling, ScalingMode::sharp); }},
+        {{"--scaling", "sharp", "--scale", "2"},
+         [](const Options& o) {
+             EXPECT_EQ(o.scaling, ScalingMode::sharp);
+             EXPECT_EQ(o.scale, 2);
+         }},
+        {{"--scaling", "auto"},
+         [](const Options& o) { EXPECT_EQ(o.scaling, ScalingMode::automatic); }},
         {{"--headless", "--max-ms", "10000"},
          [](const Options& o) {
              EXPECT_TRUE(o.headless);
@@ -289,6 +301,7 @@ TEST(Options, OptionsThatMeanNothingTogetherAreRefusedNamingBoth) {
         {{"--headless", "--window"}, "--window is not used with --headless"},
         {{"--fullscreen", "--headless"}, "--fullscreen is not used with --headless"},
         {{"--scale", "2", "--headless"}, "--scale is not used with --headless"},
+        {{"--headless", "--scaling", "sharp"}, "--scaling is not used with --headless"},
         {{"--audio-out", "a.wav"}, "--audio-out is used only with --headless"},
     };
     for (const Case& c : cases) {
@@ -330,6 +343,9 @@ TEST(Options, ANumberOutsideItsBoundsIsToldSoWithTheBounds) {
         {{"--volume", "2.5"}, "--volume: \"2.5\" is out of range (0-2)"},
         {{"--volume", "inf"}, "--volume: expected a number 0-2, got \"inf\""},
         {{"--sb", "sb16"}, "--sb: the only value is \"none\" (no Sound Blaster card)"},
+        {{"--scaling", "smooth"}, "--scaling: \"smooth\" is not one of integer, sharp or auto"},
+        {{"--scaling", "Sharp"}, "--scaling: \"Sharp\" is not one of integer, sharp or auto"},
+        {{"--scaling="}, "--scaling: \"\" is not one of integer, sharp or auto"},
     };
     for (const auto& [args, message] : cases) {
         SCOPED_TRACE(message);
@@ -371,10 +387,10 @@ TEST(Options, UsageNamesEveryOption) {
     const std::string text = usage("shooter");
     EXPECT_EQ(text.rfind("Usage: shooter", 0), 0u);
     for (const char* name :
-         {"--window",     "--fullscreen", "--scale",     "--headless", "--keys",
-          "--screenshot", "--log",        "--seed",      "--max-ms",   "--strict",
-          "--sb ",        "--sb-port",    "--sb-irq",    "--lpt1",     "--lpt2",
-          "--mute",       "--volume",     "--audio-out", "--autoplay", "--help"})
+         {"--window",     "--fullscreen", "--scale", "--scaling", "--headless", "--keys",
+          "--screenshot", "--log",        "--seed",  "--max-ms",  "--strict",   "--sb ",
+          "--sb-port",    "--sb-irq",     "--lpt1",  "--lpt2",    "--mute",     "--volume",
+          "--audio-out",  "--autoplay",   "--help"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
 }
 

@@ -315,70 +315,100 @@ std::vector<std::uint32_t> window_pixels(const std::string& display, const std::
     return out;
 }
 
-// The demo resized to 1255x700, where scale 1 would leave 65 % of it empty: the picture
-// fills it, 933x700 from column 161, with crisp edges: a picture edge falls within one
-// pixel of the window, never smeared over several, and a flat area stays flat. With the
-// window's surface and with SDL's renderer (here Mesa's, on the CPU).
-TEST_F(WindowOnX11Screen1280, AResizedWindowShowsThePictureSharplyScaledToFit) {
-    for (const char* presenter : {"surface", "renderer"}) {
-        SCOPED_TRACE(presenter);
-        ::setenv("PC_PRESENTER", presenter, 1);
-        const pid_t demo = spawn({DEMO_PROGRAM, "--window", "--scale", "1", "--max-ms", "60000"},
-                                 dir_ / "out.txt", dir_);
+// The demo in a window resized to 1255x700 after its first key ('a': the green block),
+// drawn by `presenter` with `options` besides: the window's pixels, kept as
+// PC_WINDOW_SHOT_DIR/NAME.png when that is set.
+class WindowResizedDemo : public WindowOnX11Screen1280 {
+  protected:
+    std::vector<std::uint32_t> shot(const std::string& presenter,
+                                    const std::vector<std::string>& options,
+                                    const std::string& name) {
+        std::vector<std::string> args = {DEMO_PROGRAM, "--window", "--scale",
+                                         "1",          "--max-ms", "60000"};
+        args.insert(args.end(), options.begin(), options.end());
+        ::setenv("PC_PRESENTER", presenter.c_str(), 1);
+        const pid_t demo = spawn(args, dir_ / "out.txt", dir_);
         ::unsetenv("PC_PRESENTER");
-        ASSERT_FALSE(window("demo").empty()) << read_file(dir_ / "out.txt");
+        std::vector<std::uint32_t> pixels;
+        if (window("demo").empty()) {
+            ADD_FAILURE() << "no window: " << read_file(dir_ / "out.txt");
+            wait_for(demo, 0ms);
+            return pixels;
+        }
         // SDL makes the window anew for an OpenGL renderer: the one that stays.
         std::this_thread::sleep_for(1000ms);
         const std::string id = window("demo");
-        ASSERT_FALSE(id.empty()) << read_file(dir_ / "out.txt");
         // All of it on the screen, for the X server to hand its pixels back.
         EXPECT_EQ(xdotool("windowmove --sync " + id + " 8 8 windowsize --sync " + id + " 1255 700"),
                   0);
-        ASSERT_EQ(wait_for_size(id, 1255, 700).w, 1255);
+        EXPECT_EQ(wait_for_size(id, 1255, 700).w, 1255);
         std::this_thread::sleep_for(500ms);  // past the fade-in, waiting for a key
-        EXPECT_EQ(xdotool("windowfocus --sync " + id + " key a"), 0);  // the green block
+        EXPECT_EQ(xdotool("windowfocus --sync " + id + " key a"), 0);
         std::this_thread::sleep_for(500ms);
-        const std::vector<std::uint32_t> shot = window_pixels(display_, id, 1255, 700);
-        ASSERT_EQ(shot.size(), 1255u * 700u);
-        if (const char* keep = std::getenv("PC_WINDOW_SHOT_DIR"))
-            pc::host::write_png(std::string(keep) + "/sharp-" + presenter + ".png", shot, 1255,
-                                700);
-        const auto at = [&](int x, int y) {
-            return shot[static_cast<std::size_t>(y) * 1255 + static_cast<std::size_t>(x)];
-        };
-        const std::uint32_t black = 0xFF000000u, red = 0xFF0000AAu, green = 0xFF00AA00u;
+        pixels = window_pixels(display_, id, 1255, 700);
+        if (const char* keep = std::getenv("PC_WINDOW_SHOT_DIR"); keep && !pixels.empty())
+            pc::host::write_png(std::string(keep) + "/" + name + ".png", pixels, 1255, 700);
+        EXPECT_EQ(xdotool("key Escape"), 0);
+        EXPECT_EQ(wait_for(demo, 10000ms), 0) << read_file(dir_ / "out.txt");
+        return pixels;
+    }
+    static constexpr std::uint32_t kBlack = 0xFF000000u, kRed = 0xFF0000AAu, kGreen = 0xFF00AA00u;
+    // Along row (across) or column `at` of `shot`: the first and last pixel of `colour`, and
+    // how many are neither that nor black.
+    static std::tuple<int, int, int> run_of(const std::vector<std::uint32_t>& shot, bool across,
+                                            int at, std::uint32_t colour) {
+        int first = -1, last = -1, mixed = 0;
+        for (int i = 0; i < (across ? 1255 : 700); ++i) {
+            const std::uint32_t p = shot[across ? static_cast<std::size_t>(at) * 1255 + i
+                                                : static_cast<std::size_t>(i) * 1255 + at];
+            if (p == colour) {
+                if (first < 0) first = i;
+                last = i;
+            } else if (p != kBlack) {
+                ++mixed;
+            }
+        }
+        return {first, last, mixed};
+    }
+};
+
+// Where scale 1 would leave 65 % of the window empty, the picture fills it: 933x700 from
+// column 161, with crisp edges (a picture edge falls within one pixel of the window, never
+// smeared over several) and flat areas flat. With the window's surface and with SDL's
+// renderer (here Mesa's, on the CPU).
+TEST_F(WindowResizedDemo, ThePictureIsSharplyScaledToFit) {
+    for (const char* presenter : {"surface", "renderer"}) {
+        SCOPED_TRACE(presenter);
+        const std::vector<std::uint32_t> pixels =
+            shot(presenter, {}, std::string("sharp-") + presenter);
+        ASSERT_EQ(pixels.size(), 1255u * 700u);
         // Frame row 150 is red across: the box's columns 161 .. 1093 exactly, all alike.
         const int red_row = 150 * 700 / 480;
-        EXPECT_EQ(at(160, red_row), black);
-        EXPECT_EQ(at(1094, red_row), black);
-        for (int x = 161; x <= 1093; ++x) ASSERT_EQ(at(x, red_row), red) << "seam at " << x;
-        // Down a column: black, the red band (frame rows 100 .. 199), black: at most one
-        // pixel of a mix at each edge, and the band as high as 100 rows scaled.
-        const auto runs = [&](bool down, int at_, std::uint32_t colour) {
-            int first = -1, last = -1, mixed = 0;
-            for (int i = 0; i < (down ? 700 : 1255); ++i) {
-                const std::uint32_t p = down ? at(at_, i) : at(i, at_);
-                if (p == colour) {
-                    if (first < 0) first = i;
-                    last = i;
-                } else if (p != black) {
-                    ++mixed;
-                }
-            }
-            return std::tuple{first, last, mixed};
-        };
-        const auto [top, bottom, mixed_down] = runs(true, 627, red);
-        EXPECT_EQ(top, 146);  // frame row 100 covers window rows 145.8 .. 147.3
+        const auto [left, right, mixed] = run_of(pixels, true, red_row, kRed);
+        EXPECT_EQ(left, 161);
+        EXPECT_EQ(right, 1093);
+        EXPECT_EQ(mixed, 0) << "a seam or a smear in a flat row";
+        // Down a column: black, the red band (frame rows 100 .. 199), black, at most one
+        // pixel of a mix at each edge. Frame row 100 covers window rows 145.8 .. 147.3.
+        const auto [top, bottom, mixed_down] = run_of(pixels, false, 627, kRed);
+        EXPECT_EQ(top, 146);
         EXPECT_EQ(bottom, 290);
         EXPECT_LE(mixed_down, 2);
         // Across the green block (frame columns 80 .. 239 of rows 300 .. 349).
-        const auto [left, right, mixed_across] = runs(false, 325 * 700 / 480, green);
-        EXPECT_NEAR(left, 161 + 80 * 933 / 640, 1);
-        EXPECT_NEAR(right, 161 + 240 * 933 / 640 - 1, 1);
-        EXPECT_LE(mixed_across, 2);
-        EXPECT_EQ(xdotool("key Escape"), 0);
-        EXPECT_EQ(wait_for(demo, 10000ms), 0) << read_file(dir_ / "out.txt");
+        const auto [g_left, g_right, g_mixed] = run_of(pixels, true, 325 * 700 / 480, kGreen);
+        EXPECT_NEAR(g_left, 161 + 80 * 933 / 640, 1);
+        EXPECT_NEAR(g_right, 161 + 240 * 933 / 640 - 1, 1);
+        EXPECT_LE(g_mixed, 2);
     }
+}
+
+// --scaling integer keeps the whole number: 640x480 from (307, 110), nothing mixed.
+TEST_F(WindowResizedDemo, IntegerScalingKeepsTheWholeNumber) {
+    const std::vector<std::uint32_t> pixels = shot("surface", {"--scaling", "integer"}, "integer");
+    ASSERT_EQ(pixels.size(), 1255u * 700u);
+    EXPECT_EQ(run_of(pixels, true, 110 + 150, kRed), std::tuple(307, 946, 0));
+    EXPECT_EQ(run_of(pixels, false, 627, kRed), std::tuple(110 + 100, 110 + 199, 0));
+    EXPECT_EQ(run_of(pixels, true, 110 + 325, kGreen), std::tuple(307 + 80, 307 + 239, 0));
 }
 
 TEST(WindowWithoutDisplay, RefusesToRunUnseen) {
