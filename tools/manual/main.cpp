@@ -53,7 +53,7 @@ int tables(const std::vector<std::string>& files, bool check_only) {
         if (fresh == text) continue;
         if (check_only) {
             std::fprintf(stderr,
-                         "%s: its option tables differ from host/core/option_help.cpp; run "
+                         "%s: its option tables differ from host/core/option_table.cpp; run "
                          "manual_gen tables %s\n",
                          file.c_str(), file.c_str());
             status = 1;

@@ -109,7 +109,7 @@ std::string manual_page(const GamePage& page, Language language, const Release& 
     const Headings& h = language == Language::kEnglish ? kEnglish : kPolish;
     std::string out;
     out +=
-        ".\\\" Written by tools/manual from host/core/option_help.cpp and "
+        ".\\\" Written by tools/manual from host/core/option_table.cpp and "
         "tools/manual/game_pages.cpp.\n";
     out += ".TH " + upper(page.program) + " 6 " + std::string(release.date) + " \"" +
            std::string(release.package) + " " + std::string(release.version) + "\" \"" +
