@@ -9,8 +9,12 @@
 #   index.html                the three games, each with its title screen
 #   shooter.html ...          one page per game
 #   shooter.js shooter.wasm   ... the programs
-#   page.js page.css sound_queue.js audio_worklet.js
-#   data/                     the data files the programs read, and files.json listing them
+#   page.js page_*.js keypad.js offline.js page.css sound_queue.js audio_worklet.js
+#                             the pages' scripts and style
+#   *.webmanifest icons/      what installing a page to a home screen takes
+#   sw.js                     the service worker that keeps every file for use offline
+#   data/                     the data files the programs read, and files.json listing
+#                             each program's
 #   titles/                   the title screens of the index page
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -80,33 +84,64 @@ say "Building the programs for the web (WebAssembly)"
 cmake --build "$wasm_build" --target "${programs[@]}" -j "${PC_JOBS:-$(nproc)}"
 
 say "Laying out $out"
-mkdir -p "$out/data" "$out/titles"
+rm -rf "$out"
+mkdir -p "$out/data" "$out/titles" "$out/icons"
 titles=(shooter:MIGOTKI hurdles:HOPLA crates:PLAMOTY)
 for entry in "${titles[@]}"; do
     p=${entry%%:*}
     cp "$wasm_build/$p.js" "$wasm_build/$p.wasm" "$out/"
     sed -e "s/@PROGRAM@/$p/g" -e "s/@TITLE@/${entry#*:} ($p)/g" host/web/page/game.html >"$out/$p.html"
 done
-# The page's own files: every one of host/web/page/ but the game page's template and the
-# two node tools (the server and the headless runner).
+# The page's own files: every one of host/web/page/ but the game page's template, the
+# service worker's template and the node tools (the server, the headless runner, the
+# writers of the icons and of the service worker, the PNG files' reader).
 for f in host/web/page/*; do
-    case ${f##*/} in game.html | serve.js | node_run.js) ;; *) cp "$f" "$out/" ;; esac
+    case ${f##*/} in
+        game.html | sw.js | serve.js | node_run.js | web_icons.js | offline_cache.js | png.js) ;;
+        *) cp "$f" "$out/" ;;
+    esac
 done
-# The data files: everything in the native run directory but the programs.
-find "$out/data" -mindepth 1 -delete
-names=()
-for f in "$native"/run/*; do
-    [ -f "$f" ] && [ ! -x "$f" ] || continue
-    cp "$f" "$out/data/"
-    names+=("$(basename "$f")")
+# The data files each program opens (its event log lists them: `--log`), by name or
+# pattern in the native run directory; data/files.json lists them for each page, which
+# fetches only its own.
+declare -A data_files=(
+    [shooter]="konfig.rj font24.2kf font18.1kf e14x8.fon znaczek.bin paleta.rgb mapy.bin *.sam"
+    [hurdles]="SKOCZEK.BMP SKOCZEKG.BMP SKOCZANF.BMP PLOTEK.BMP INS.INS yellowrt.not *.WAV font24.2kf e14x8.fon Z.BIN"
+    [crates]="plamoty.bin symbole.bin drobaty.bin strzamki.bin ludki.bin font24.2kf e14x8.fon Z.BIN"
+)
+lists=()
+for p in "${programs[@]}"; do
+    names=()
+    for pattern in ${data_files[$p]}; do
+        matched=0
+        for f in "$native"/run/$pattern; do
+            [ -f "$f" ] || continue
+            cp "$f" "$out/data/"
+            names+=("$(basename "$f")")
+            matched=1
+        done
+        [ $matched = 1 ] || { echo "web build: $p's data file $pattern is not in $native/run" >&2; exit 1; }
+    done
+    lists+=("$p" "${names[*]}")
 done
-printf '%s\n' "${names[@]}" | node -e \
-    'const n = require("fs").readFileSync(0, "utf8").split("\n").filter(Boolean);
-     process.stdout.write(JSON.stringify(n.sort(), null, 1) + "\n");' >"$out/data/files.json"
+printf '%s\n' "${lists[@]}" | node -e \
+    'const l = require("fs").readFileSync(0, "utf8").split("\n");
+     const files = {};
+     for (let i = 0; i + 1 < l.length; i += 2) files[l[i]] = l[i + 1].split(" ").sort();
+     process.stdout.write(JSON.stringify(files, null, 1) + "\n");' >"$out/data/files.json"
+# The icons of the installed pages, from the desktop icons the native build draws.
+icons=$native/packaging/icons/256x256/apps
+if ! ls "$icons"/*.crates.png >/dev/null 2>&1; then
+    say "Drawing the icons of the games"
+    cmake --build "$native" --target packaging_files >/dev/null
+fi
+node host/web/page/web_icons.js "$icons" "$out/icons"
 # The title screens, as the headless programs show them (each after its first scene).
 for shot in shooter:2500 hurdles:6400 crates:9000; do
     p=${shot%%:*} ms=${shot#*:}
     (cd "$native/run" && ./"$p" --headless --seed 1 --screenshot "$ms:$out/titles/$p.png" \
         --max-ms "$((ms + 1))" >/dev/null) || [ $? -eq 124 ]
 done
-say "Web pages: $out (index.html)"
+# Last, the service worker, with every file above and a cache named after them.
+cache=$(node host/web/page/offline_cache.js "$out")
+say "Web pages: $out (index.html; offline cache $cache)"

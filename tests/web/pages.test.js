@@ -4,21 +4,13 @@
 // PC_CHROMIUM. Every browser step has a time limit: nothing here can hang.
 "use strict";
 const assert = require("node:assert/strict");
-const { after, before, describe, test } = require("node:test");
+const { before, describe, test } = require("node:test");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
 const { execFile } = require("child_process");
-const puppeteer = require("puppeteer-core");
-const { readPng } = require("./png.js");
-const { serve } = require("../../host/web/page/serve.js");
-
-const webDir = process.env.PC_WEB_DIR;
-const nativeRun = process.env.PC_NATIVE_RUN;
-const chromium = process.env.PC_CHROMIUM || "/usr/bin/chromium";
-const kStep = 20_000;      // one browser step (load, evaluate, wait)
-const kRun = 90_000;       // a whole run in real time
-const kTest = 180_000;     // one test
+const { h, useBrowser, open, state, until, sleep, canvasPixels, native, comparableLog, firstDifference,
+        kStep, kRun, kTest } = require("./harness.js");
+const { readPng } = require("../../host/web/page/png.js");
 
 // How each program is played into its game by the keys of a script, and when its title
 // screen shows (the moments of the index page's title pictures).
@@ -28,105 +20,10 @@ const programs = {
     crates: { title: 9000, keys: "wait:4000 Space wait:3000 Enter", game: 14000 },
 };
 
-let server;
-let browser;
-let base;
+useBrowser();
+const { webDir, nativeRun } = h;
 let scratch;
-// Requests the tests make fail: the path of the page's own folder "without-NAME/" serves
-// the pages without data file NAME.
-function route(urlPath) {
-    const m = /^\/without-([^/]+)(\/.*)$/.exec(urlPath);
-    if (!m) return undefined;
-    return m[2] === "/data/" + m[1] ? 404 : m[2];
-}
-
-before(async () => {
-    assert.ok(webDir && fs.existsSync(path.join(webDir, "index.html")), "PC_WEB_DIR holds no pages");
-    assert.ok(nativeRun && fs.existsSync(path.join(nativeRun, "shooter")), "PC_NATIVE_RUN holds no programs");
-    scratch = fs.mkdtempSync(path.join(os.tmpdir(), "pc-web-test-"));
-    server = await serve(webDir, 0, route);
-    base = `http://127.0.0.1:${server.address().port}`;
-    const args = ["--headless=new", "--disable-gpu", "--disable-background-networking",
-                  "--disable-component-update", "--disable-sync", "--no-first-run",
-                  "--disable-quic", "--mute-audio"];
-    if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-    browser = await puppeteer.launch({
-        executablePath: chromium, headless: true, args, timeout: kStep,
-        // Above the longest wait in the page (a wait is one call of the protocol).
-        protocolTimeout: kRun + kStep,
-        userDataDir: path.join(scratch, "profile"),
-    });
-});
-
-after(async () => {
-    if (browser) await browser.close().catch(() => {});
-    if (server) server.close();
-    if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
-});
-
-// A page in a browser context of its own (a window of its own: a tab behind another
-// would be hidden and get no frames), with its console errors collected.
-// `script` runs in the page before its own scripts.
-async function open(url, { viewport = { width: 800, height: 600 }, script = null } = {}) {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    page.setDefaultTimeout(kStep);
-    const errors = [];
-    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
-    page.on("pageerror", (e) => errors.push(e.message));
-    await page.setViewport(viewport);
-    if (script) await page.evaluateOnNewDocument(script);
-    await page.goto(base + url, { waitUntil: "load" });
-    return { page, errors, close: () => context.close().catch(() => {}) };
-}
-
-const state = (page) => page.evaluate(() => ({ state: pcPage.state, status: pcPage.status }));
-const until = (page, fn, arg, timeout = kRun) =>
-    page.waitForFunction(fn, { timeout, polling: 100 }, arg);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// The canvas as RGBA bytes.
-async function canvasPixels(page) {
-    const b64 = await page.evaluate(() => {
-        const c = document.getElementById("picture");
-        const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-        let s = "";
-        for (let i = 0; i < d.length; i += 0x8000)
-            s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-        return btoa(s);
-    });
-    return Buffer.from(b64, "base64");
-}
-
-// Runs a native program headless; resolves with its status.
-function native(program, args) {
-    return new Promise((resolve, reject) => {
-        execFile(path.join(nativeRun, program), ["--headless", ...args],
-                 { cwd: nativeRun, timeout: kRun }, (error) => {
-            if (error && typeof error.code !== "number") reject(error);
-            else resolve(error ? error.code : 0);
-        });
-    });
-}
-
-// The event log up to the power going off, without what only the native run writes (its
-// screenshot), the folders where the data files lie written as "<data>/".
-function comparableLog(text, ...dataDirs) {
-    return text.split("\n")
-        .filter((l) => l && !/ screenshot /.test(l))
-        .map((l) => dataDirs.reduce((line, dir) => line.split(dir).join("<data>/"), l))
-        .filter((l) => !/ (power off|report) /.test(l));
-}
-
-function firstDifference(a, b) {
-    if (a.length !== b.length) return `${a.length} bytes against ${b.length}`;
-    for (let i = 0; i < a.length; i++)
-        if (a[i] !== b[i]) {
-            const p = i >> 2;
-            return `first at x ${p % 640}, y ${Math.floor(p / 640)}: ${a[i]} against ${b[i]}`;
-        }
-    return null;
-}
+before(() => { scratch = h.scratch; });
 
 // The same run in the page (to virtual time `ms`, then the power goes off) and headless
 // natively (a screenshot at `ms`): the canvas equals the screenshot pixel for pixel and
@@ -255,6 +152,100 @@ describe("a data file that cannot be loaded", { concurrency: true, timeout: kTes
     }
 });
 
+// The files each program opens in a long native game (its event log's "file open" lines).
+async function openedByNative(name) {
+    const log = path.join(scratch, `${name}-opens-${process.hrtime.bigint()}.log`);
+    assert.equal(await native(name, ["--seed", "3", "--autoplay", "--max-ms", "200000", "--log", log]), 124);
+    const opened = fs.readFileSync(log, "utf8").split("\n")
+        .map((l) => / file open (\S+) ok$/.exec(l)).filter(Boolean).map((m) => path.basename(m[1]));
+    return [...new Set(opened)].sort();
+}
+
+describe("each page fetches its own program's data files", { concurrency: true, timeout: kTest }, () => {
+    const lists = () => JSON.parse(fs.readFileSync(path.join(webDir, "data", "files.json"), "utf8"));
+    for (const name of Object.keys(programs)) {
+        test(`${name}: the files its native program opens, and only those`, async () => {
+            assert.deepEqual(lists()[name], await openedByNative(name));
+            const { page, errors, close } = await open(`/${name}.html?seed=1&max-ms=2000`);
+            const fetched = [];
+            page.on("request", (r) => {
+                const m = /\/data\/([^?]*)$/.exec(new URL(r.url()).pathname);
+                if (m) fetched.push(decodeURIComponent(m[1]));
+            });
+            try {
+                await page.reload({ waitUntil: "load" });
+                await until(page, () => pcPage.state === "ended", undefined, kStep);
+                assert.deepEqual([...new Set(fetched)].sort(), ["files.json", ...lists()[name]].sort());
+                assert.equal(await page.evaluate(() => pcPage.message), "");
+                assert.deepEqual(errors, [], "console errors");
+            } finally {
+                await close();
+            }
+        });
+    }
+    test("hurdles without crates' ludki.bin: no message, the game runs", async () => {
+        const { page, close } = await open("/without-ludki.bin/hurdles.html?seed=1&max-ms=3000");
+        try {
+            await until(page, () => pcPage.state === "ended", undefined, kStep);
+            assert.deepEqual(await state(page), { state: "ended", status: 124 });
+            assert.equal(await page.evaluate(() => document.getElementById("message").hidden), true);
+        } finally {
+            await close();
+        }
+    });
+});
+
+describe("the URL's parameters", { concurrency: true, timeout: kTest }, () => {
+    // [query, the program's arguments]
+    const cases = [
+        ["seed=1&seed=2", ["--seed", "2"]],
+        ["max-ms=5&keys=Space&max-ms=7", ["--keys", "Space", "--max-ms", "7"]],
+        ["autoplay", ["--autoplay"]],
+        ["autoplay=", ["--autoplay"]],
+        ["autoplay=1", ["--autoplay"]],
+        ["autoplay=0", []],
+        ["autoplay=false", []],
+        ["autoplay=1&autoplay=no", []],
+        ["mute=&strict=yes", ["--mute", "--strict"]],
+        ["log=0", []],
+    ];
+    test("become the program's options: a repeated one takes its last value, a flag is on when present unless it says no", async () => {
+        // A run of a millisecond where the query gives no length of its own.
+        const own = (query) => query.includes("max-ms");
+        const withoutLength = (args) => {
+            const i = args.indexOf("--max-ms");
+            return [...args.slice(0, i), ...args.slice(i + 2)];
+        };
+        for (const [query, expected] of cases) {
+            const { page, close } = await open(`/shooter.html?${query}${own(query) ? "" : "&max-ms=1"}`);
+            try {
+                const args = await page.evaluate(() => pcPage.args);
+                assert.deepEqual(own(query) ? args : withoutLength(args), expected, query);
+            } finally {
+                await close();
+            }
+        }
+    });
+    test("shooter: seed given twice shows the title of the last", () =>
+        sameRun("shooter", "seed=4&seed=1", programs.shooter.title, ["--seed", "1"]));
+    test("shooter: an empty autoplay= plays with the demo player", () =>
+        sameRun("shooter", `seed=1&autoplay=&keys=${encodeURIComponent(programs.shooter.keys)}`, programs.shooter.game,
+                ["--seed", "1", "--autoplay", "--keys", programs.shooter.keys]));
+    test("a key script longer than node's usual 16 KB of header reaches the program", async () => {
+        // 48 KB of steps, then the keys into shooter's game.
+        const keys = "wait:1 ".repeat(7000) + programs.shooter.keys;
+        const { page, errors, close } = await open(`/shooter.html?seed=1&max-ms=100&keys=${encodeURIComponent(keys)}`);
+        try {
+            await until(page, () => pcPage.state === "ended", undefined, kStep);
+            assert.deepEqual(await state(page), { state: "ended", status: 124 });
+            assert.equal(await page.evaluate(() => pcPage.args[pcPage.args.indexOf("--keys") + 1]), keys);
+            assert.deepEqual(errors, [], "console errors");
+        } finally {
+            await close();
+        }
+    });
+});
+
 test("the browser's own shortcuts for the games' keys are suppressed; F5 does not reload", { timeout: kTest }, async () => {
     const { page, close } = await open("/hurdles.html?seed=1");
     try {
@@ -297,7 +288,7 @@ test("the picture is scaled by whole numbers and the overscan colour fills the r
                 const r = document.getElementById("picture").getBoundingClientRect();
                 const s = document.getElementById("screen").getBoundingClientRect();
                 return { w: r.width, h: r.height, sw: s.width, sh: s.height, border: pcPage.border,
-                         background: getComputedStyle(document.getElementById("screen")).backgroundColor };
+                         background: getComputedStyle(document.getElementById("stage")).backgroundColor };
             });
             if (width) {
                 assert.equal(got.w, width, JSON.stringify(viewport));

@@ -14,14 +14,18 @@ const kTypes = {
     ".json": "application/json",
     ".wasm": "application/wasm",
     ".png": "image/png",
+    ".webmanifest": "application/manifest+json",
 };
+// Long enough for the longest key script a page's URL can carry (the browser's own limit
+// of a URL is 2 MB); node's default of 16 KB would answer a long ?keys= with 431.
+const kMaxHeaderBytes = 4 << 20;
 
 // Serves the files under `root`. `route(urlPath)` may change a request (the tests make
 // files fail): it returns another path to serve, an HTTP status to answer with instead of
 // a file, or nothing for the file asked for.
 function serve(root, port = 0, route = () => undefined) {
     const base = path.resolve(root);
-    const server = http.createServer((request, response) => {
+    const server = http.createServer({ maxHeaderSize: kMaxHeaderBytes }, (request, response) => {
         let urlPath;
         try {
             urlPath = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);

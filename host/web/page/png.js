@@ -1,5 +1,6 @@
-// Reads the PNG files of the headless front end (8-bit RGB or RGBA, not interlaced) into
-// RGBA pixels, as the page's canvas gives them (ImageData: R, G, B, A per pixel).
+// PNG files for the node tools and tests of the web build: reads those of the headless
+// front end and of the icon generator (8-bit RGB or RGBA, not interlaced) into RGBA pixels,
+// as the page's canvas gives them (ImageData: R, G, B, A per pixel), and writes RGBA.
 "use strict";
 const fs = require("fs");
 const zlib = require("zlib");
@@ -64,4 +65,39 @@ function readPng(file) {
     return { width, height, rgba };
 }
 
-module.exports = { readPng };
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+});
+function crc32(bytes) {
+    let c = 0xffffffff;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+}
+
+// { width, height, rgba } as an 8-bit RGBA PNG file.
+function writePng(file, { width, height, rgba }) {
+    const chunk = (type, body) => {
+        const head = Buffer.alloc(8);
+        head.writeUInt32BE(body.length, 0);
+        head.write(type, 4, "latin1");
+        const crc = Buffer.alloc(4);
+        crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
+        return Buffer.concat([head, body, crc]);
+    };
+    const ihdr = Buffer.alloc(13);
+    ihdr.writeUInt32BE(width, 0);
+    ihdr.writeUInt32BE(height, 4);
+    ihdr[8] = 8;   // bits per channel
+    ihdr[9] = 6;   // RGBA
+    const raw = Buffer.alloc((width * 4 + 1) * height);
+    for (let y = 0; y < height; y++)
+        Buffer.from(rgba.buffer, rgba.byteOffset + y * width * 4, width * 4).copy(raw, y * (width * 4 + 1) + 1);
+    fs.writeFileSync(file, Buffer.concat([
+        Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+        chunk("IHDR", ihdr), chunk("IDAT", zlib.deflateSync(raw, { level: 9 })), chunk("IEND", Buffer.alloc(0)),
+    ]));
+}
+
+module.exports = { readPng, writePng };
