@@ -91,7 +91,10 @@ function tree(root) {
     return all;
 }
 
-async function page() {
+// The game's page. With `touch`, on a touch screen of the same size, where the keypad
+// shows beside the picture, and a finger taps a keypad button every two seconds (one the
+// game ignores: the digit 1), as the keyboard's keys are given.
+async function page({ touch = false } = {}) {
     const server = await serve(webDir, 0);
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pc-web-bench-"));
     const args = ["--headless=new", "--disable-gpu", "--disable-background-networking",
@@ -103,11 +106,31 @@ async function page() {
                                              timeout: 30000, protocolTimeout: 200000 });
     try {
         const tab = await browser.newPage();
-        await tab.setViewport({ width: 1400, height: 1100 });  // the picture at scale 2
+        // The picture at scale 2 (with the keypad beside it: the widest screen it needs).
+        await tab.setViewport(touch ? { width: 1400 + 2 * 350, height: 1100, hasTouch: true }
+                                    : { width: 1400, height: 1100 });
         const url = `http://127.0.0.1:${server.address().port}/shooter.html?seed=1&autoplay=1&keys=${encodeURIComponent(keys)}`;
         await tab.goto(url);
         await tab.waitForFunction(() => pcPage.state === "running", { timeout: 30000 });
-        await tab.keyboard.press("ShiftLeft");  // the sound on, as a child's first key does
+        let digit = null;
+        if (touch) {
+            if (!(await tab.evaluate(() => pcPage.keypad.shown))) throw new Error("no keypad on the touch screen");
+            digit = await tab.evaluate(() => {
+                const r = document.querySelector('[data-key="digit1"]').getBoundingClientRect();
+                return [r.left + r.width / 2, r.top + r.height / 2];
+            });
+            // The sound on, as a child's first touch does: the keypad's own buttons (the
+            // letters' panel and back), which give no key.
+            for (const b of ["letters", "back"]) {
+                const at = await tab.evaluate((k) => {
+                    const r = document.querySelector(`[data-key="${k}"]`).getBoundingClientRect();
+                    return [r.left + r.width / 2, r.top + r.height / 2];
+                }, b);
+                await tab.touchscreen.tap(...at);
+            }
+        } else {
+            await tab.keyboard.press("ShiftLeft");  // the sound on, as a child's first key does
+        }
         // Keys at moments of the wall clock: how long each waits for the next frame.
         await tab.evaluate(() => {
             window.pcBenchKeys = [];
@@ -125,7 +148,10 @@ async function page() {
         while ((await tab.evaluate(() => pcPage.virtualMs)) < to) {
             await sleep(237);
             queued.push(await tab.evaluate(() => pcPage.sound.queuedMs));
-            if (++pressed % 8 === 0) await tab.keyboard.press("ShiftRight");  // no key of the game
+            if (++pressed % 8 === 0) {
+                if (touch) await tab.touchscreen.tap(...digit);  // no key of the game while it plays
+                else await tab.keyboard.press("ShiftRight");  // no key of the game
+            }
         }
         const c1 = cpuTicks(pids);
         const g1 = threadTicks(pids);
@@ -282,6 +308,7 @@ function stats(values) {
 
 (async () => {
     const p = await page();
+    const touched = await page({ touch: true });
     // The intervals between frames, and how many of them were dropped: longer than one and
     // a half times the median.
     const gapsOf = (frames) => {
@@ -322,6 +349,9 @@ function stats(values) {
     line("CPU, an empty requestAnimationFrame loop", `${yard.raf.cpu.toFixed(1)} % of one core`, "the same browser's least for 60 frames a second");
     line("CPU, a still page", `${yard.idle.cpu.toFixed(1)} % of one core`, "the same browser's least");
     line("CPU, the page beyond the bare canvas page", `${(p.cpu - least).toFixed(1)} % of one core`, "");
+    line("CPU, the same game by touch, keypad shown", `${touched.cpu.toFixed(1)} % of one core`,
+         `beside the bare canvas page: ${(touched.cpu - least).toFixed(1)} %`);
+    line("  by thread", parts(touched.threads), "");
     line("sound queued (mean / max)", `${q.mean.toFixed(1)} / ${q.max.toFixed(1)} ms`, "");
     line("sound left after the output's blocks", `${p.r.spare.toFixed(1)} ms`, `wanted at the end: ${p.r.wanted} ms`);
     if (w) line("key to its frame (mean / max)", `${w.mean.toFixed(1)} / ${w.max.toFixed(1)} ms`, "a frame: 16.7 ms");

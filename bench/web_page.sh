@@ -10,4 +10,4 @@ command -v Xvfb >/dev/null || { echo "Xvfb is not installed (apt-get install xvf
 scripts/web_build.sh "$native/web" "$native" >/dev/null
 [ -d tests/web/node_modules/puppeteer-core ] ||
     (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
-exec timeout 600 node bench/web_page.js "$native/web" "$native/run"
+exec timeout 900 node bench/web_page.js "$native/web" "$native/run"

@@ -338,7 +338,7 @@ class PcKeypad {
                 }
                 if (box.width <= 0 || box.height <= 0) continue;
                 // The picture as it will be shown there (whole device pixels where they fit).
-                const size = PcPicture.size(box.width * ratio, box.height * ratio);
+                const size = PcPicture.size(box.width * ratio, box.height * ratio, ratio);
                 candidates.push({ variant, b, g, grids, shown: size.width, whole: size.whole });
             }
         }

@@ -36,6 +36,9 @@ const pcOffline = (() => {
                 });
             });
             if (registration.waiting) takeOver(registration.waiting);
+            // A newer build is looked for at every load (offline this fails, and changes
+            // nothing).
+            else registration.update().catch(() => {});
         }).catch(() => {}).then(done);
     });
     return offline;

@@ -7,17 +7,22 @@ class PcPicture {
     static kHeight = 480;
     // A whole number of device pixels per picture pixel is taken while it fills at least
     // this much of the largest picture that fits; below it, the largest picture that fits.
+    // Where a device pixel is small (two or more to a CSS pixel) the unevenness of another
+    // scale is hard to see, and size counts for more.
     static kWholeEnough = 0.7;
+    static kWholeEnoughSmallPixels = 0.9;
 
-    // The picture's size in device pixels in a box of `width` x `height` device pixels:
+    // The picture's size in device pixels in a box of `width` x `height` device pixels
+    // (`ratio` device pixels to a CSS pixel):
     // { width, height, scale, whole }. The largest whole number of device pixels per
     // picture pixel that fits, unless that leaves the picture much smaller than the box
     // allows (a phone, or the keypad beside it): then the largest picture of the same shape
     // in whole device pixels.
-    static size(width, height) {
+    static size(width, height, ratio = 1) {
         const best = Math.min(width / PcPicture.kWidth, height / PcPicture.kHeight);
         const whole = Math.floor(best);
-        if (whole >= 1 && whole / best >= PcPicture.kWholeEnough)
+        const enough = ratio >= 2 ? PcPicture.kWholeEnoughSmallPixels : PcPicture.kWholeEnough;
+        if (whole >= 1 && whole / best >= enough)
             return { width: PcPicture.kWidth * whole, height: PcPicture.kHeight * whole, scale: whole, whole: true };
         // A width divisible by 4 keeps the shape in whole pixels (640 x 480 is 4:3).
         const w = Math.max(4, 4 * Math.floor((PcPicture.kWidth * best) / 4));
@@ -65,7 +70,7 @@ class PcPicture {
     // thin letters among them).
     fit(width, height) {
         const ratio = window.devicePixelRatio || 1;
-        const s = PcPicture.size(width * ratio, height * ratio);
+        const s = PcPicture.size(width * ratio, height * ratio, ratio);
         this.canvas.style.width = s.width / ratio + "px";
         this.canvas.style.height = s.height / ratio + "px";
         this.canvas.classList.toggle("smooth", s.scale < 1);
