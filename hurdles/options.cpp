@@ -35,8 +35,8 @@ constexpr Kind kKinds[4] = {
     {"PROSTA 1", 1, 1},
     {"PROSTA 2", 1, 0},
     {"PROSTA 3", 0, 0},
-    {"CI\x86G\x92"
-     "A",
+    {"CI\x8FG\x9C"
+     "A",  // "CIĄGŁA": capital Ą and Ł (Mazovia)
      -1, -1},
 };
 

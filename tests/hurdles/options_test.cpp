@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
+#include "common/draw.h"
 #include "platform/vga.h"
 #include "support/hurdles_fixture.h"
 #include "support/option_keys.h"
@@ -105,6 +107,38 @@ TEST_F(OptionsTest, DrawsTheBoxesOverAGreenBackgroundAndFadesOut) {
         EXPECT_EQ(vga.pixel(590, 140 + 80 * r), 11) << "inside the value box";
     }
     for (int i = 0; i < 64; ++i) EXPECT_EQ(vga.dac_entry(i), pc::VgaDac::Entry{}) << i;
+}
+
+// The pixels inside the bevel of the game kind's value box (row 0).
+std::vector<std::uint8_t> kind_box(pc::Vga& vga) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 93; y <= 146; ++y)
+        for (int x = 363; x <= 596; ++x) pixels.push_back(vga.pixel(x, y));
+    return pixels;
+}
+
+// The fourth kind is written in capitals like the other three: its box holds "CIĄGŁA" as
+// the large font draws it (Mazovia 0x8F and 0x9C), not the small letters ą and ł.
+TEST_F(OptionsTest, TheFourthKindIsWrittenInCapitalLetters) {
+    type({kScanRight, kScanRight, kScanRight, kScanEnter});
+    ASSERT_EQ(wybor(), 4);
+    pc::Vga& vga = m().vga();
+    const auto shown = kind_box(vga);
+
+    const auto drawn = [&](const char* text) {
+        block(45, 90, 74, 149, 11, svscreen);
+        pisz_2k(376, 134, text, 2, 14, 4);
+        return kind_box(vga);
+    };
+    const auto capitals = drawn(
+        "CI\x8FG\x9C"
+        "A");
+    const auto small_letters = drawn(
+        "CI\x86G\x92"
+        "A");
+    ASSERT_TRUE(capitals != small_letters) << "the font must tell \"Ą\", \"Ł\" from \"ą\", \"ł\"";
+    EXPECT_TRUE(shown == capitals)
+        << (shown == small_letters ? "the box shows \"CIąGłA\"" : "the box shows another text");
 }
 
 }  // namespace
