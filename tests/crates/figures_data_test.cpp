@@ -117,6 +117,111 @@ TEST(FigureSets, DrawingsOfAKindDifferFromEachOtherAndOtherKindsMoreSo) {
     }
 }
 
+// The tally strokes of a digit (its fourth drawing) as a child counts them: upright strokes,
+// five being four crossed by a slash.
+struct Tally {
+    struct Stroke {
+        int left, right;  // columns
+        int clear_rows;   // longest run of rows with nothing beside the stroke
+    };
+    std::vector<Stroke> strokes;
+    int slash_left = kWidth, slash_right = -1;  // columns of the pixels in no stroke
+};
+
+// A stroke is made of the pixels of vertical runs at least a quarter of the figure's height;
+// every other pixel belongs to the slash.
+Tally read_tally(const Figure& f) {
+    constexpr int kUpright = 7;
+    std::array<bool, kWidth * crates::kFigureRows> upright{};
+    for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < crates::kFigureRows;) {
+            int end = y;
+            while (end < crates::kFigureRows && f.at(x, end)) ++end;
+            if (end - y >= kUpright)
+                for (int r = y; r < end; ++r)
+                    upright[static_cast<std::size_t>(r * kWidth + x)] = true;
+            y = end > y ? end : y + 1;
+        }
+    const auto is_upright = [&](int x, int y) {
+        return x >= 0 && x < kWidth && y >= 0 && y < crates::kFigureRows &&
+               upright[static_cast<std::size_t>(y * kWidth + x)];
+    };
+    Tally tally;
+    std::array<bool, kWidth * crates::kFigureRows> seen{};
+    for (int y = 0; y < crates::kFigureRows; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (f.at(x, y) && !is_upright(x, y)) {
+                tally.slash_left = std::min(tally.slash_left, x);
+                tally.slash_right = std::max(tally.slash_right, x);
+            }
+            if (!is_upright(x, y) || seen[static_cast<std::size_t>(y * kWidth + x)]) continue;
+            // One stroke: the upright pixels joined to this one.
+            std::vector<std::pair<int, int>> todo{{x, y}}, pixels;
+            seen[static_cast<std::size_t>(y * kWidth + x)] = true;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                pixels.push_back({px, py});
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = px + dx, ny = py + dy;
+                    if (!is_upright(nx, ny) || seen[static_cast<std::size_t>(ny * kWidth + nx)])
+                        continue;
+                    seen[static_cast<std::size_t>(ny * kWidth + nx)] = true;
+                    todo.push_back({nx, ny});
+                }
+            }
+            Tally::Stroke stroke{kWidth, -1, 0};
+            int top = crates::kFigureRows, bottom = -1;
+            for (const auto& [px, py] : pixels) {
+                stroke.left = std::min(stroke.left, px);
+                stroke.right = std::max(stroke.right, px);
+                top = std::min(top, py);
+                bottom = std::max(bottom, py);
+            }
+            const auto beside = [&](int column, int row) {
+                return column >= 0 && column < kWidth && f.at(column, row);
+            };
+            for (int r = top, run = 0; r <= bottom; ++r) {
+                run = beside(stroke.left - 1, r) || beside(stroke.right + 1, r) ? 0 : run + 1;
+                stroke.clear_rows = std::max(stroke.clear_rows, run);
+            }
+            tally.strokes.push_back(stroke);
+        }
+    return tally;
+}
+
+// Digit d as tally strokes: d upright strokes up to four; five is four crossed by a slash that
+// reaches past both outer ones; from six on that group and d - 5 strokes more. Each stroke
+// stands clear of the slash and of the other strokes for at least three times its width, so
+// that it reads as a line of its own and can be counted.
+TEST(FigureSets, TallyStrokesCanBeCounted) {
+    const crates::FigureSet& set = crates::kFigureSets[2];
+    const std::vector<Figure> figures = decode(read_run_file(set.file));
+    ASSERT_EQ(static_cast<int>(figures.size()), set.figures);
+    for (int d = 1; d <= 9; ++d) {
+        SCOPED_TRACE("digit " + std::to_string(d));
+        const Tally tally = read_tally(figures[static_cast<std::size_t>(4 * d + 3)]);
+        ASSERT_EQ(static_cast<int>(tally.strokes.size()), d < 5 ? d : d - 1);
+        for (const Tally::Stroke& s : tally.strokes)
+            EXPECT_GE(s.clear_rows, 3 * (s.right - s.left + 1)) << "stroke at column " << s.left;
+        if (d < 5) {
+            EXPECT_EQ(tally.slash_right, -1) << "a slash over fewer than five";
+            continue;
+        }
+        // The group of five: the four strokes that the slash crosses.
+        int crossed = 0, group_left = kWidth, group_right = -1;
+        for (const Tally::Stroke& s : tally.strokes)
+            if (s.left > tally.slash_left && s.right < tally.slash_right) {
+                ++crossed;
+                group_left = std::min(group_left, s.left);
+                group_right = std::max(group_right, s.right);
+            }
+        EXPECT_GE(crossed, 4);
+        EXPECT_LT(tally.slash_left, group_left);
+        EXPECT_GT(tally.slash_right, group_right);
+    }
+}
+
 // Arrow i of a set lies on board i from the left and points up, right, down and left.
 struct Way {
     int dx, dy;
