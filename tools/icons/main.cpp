@@ -20,7 +20,7 @@ void write_icons(const fs::path& assets, const fs::path& out_dir, const std::str
             const fs::path dir = out_dir / square / "apps";
             fs::create_directories(dir);
             icons::write_rgba_png(dir / (id_prefix + "." + game.program + ".png"),
-                                  icons::icon(game.choices, size));
+                                  icons::draw_icon(game, size));
         }
 }
 
