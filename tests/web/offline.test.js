@@ -86,7 +86,8 @@ test("installable; after one visit the index and the games play offline; a new b
         await p.setOfflineMode(false);
         await p.close();
 
-        // A new build: shooter's emblem of 10 bytes instead of 512.
+        // A new build: shooter's emblem of 10 bytes instead of 512, which the program refuses
+        // by name.
         const old = cacheName();
         fs.writeFileSync(path.join(copy, "data", "znaczek.bin"), Buffer.alloc(10));
         writeWorker();
@@ -108,7 +109,8 @@ test("installable; after one visit the index and the games play offline; a new b
             got = (await emblem()) === 10;
             if (!got) assert.equal(await emblem(), 512, "a file of neither build");
         }
-        await playsTitle(p2, "shooter");
+        // The program has it too: an emblem of 10 bytes, it says, will not do.
+        await until(p2, () => pcPage.state === "ended" && pcPage.message.includes("znaczek.bin"), undefined, kStep);
         c = await cached(p2);
         assert.deepEqual(c.names, [cacheName()], "only the new build's cache");
         assert.deepEqual(errors.concat(fresh.errors), [], "page errors");

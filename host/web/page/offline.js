@@ -16,8 +16,15 @@ const pcOffline = (() => {
     function takeOver(worker) {
         if (switching || !sw.controller) return false;  // the first visit: nothing to replace
         switching = true;
-        sw.addEventListener("controllerchange", () => location.reload());
+        let reloading = false;
+        const reload = () => {
+            if (!reloading) location.reload();
+            reloading = true;
+        };
+        sw.addEventListener("controllerchange", reload);
+        worker.addEventListener("statechange", () => { if (worker.state === "activated") reload(); });
         worker.postMessage("take-over");
+        setTimeout(reload, 3000);  // however the switch went, the page loads again
         return true;
     }
     // Only while the page has not begun its program (the index never does).
