@@ -130,8 +130,8 @@ printf '%s\n' "${lists[@]}" | node -e \
      for (let i = 0; i + 1 < l.length; i += 2) files[l[i]] = l[i + 1].split(" ").sort();
      process.stdout.write(JSON.stringify(files, null, 1) + "\n");' >"$out/data/files.json"
 # The icons of the installed pages, from the desktop icons the native build draws.
-icons=$native/packaging/icons/256x256/apps
-if ! ls "$icons"/*.crates.png >/dev/null 2>&1; then
+icons=$native/packaging/icons
+if ! ls "$icons"/256x256/apps/*.crates.png >/dev/null 2>&1; then
     say "Drawing the icons of the games"
     cmake --build "$native" --target packaging_files >/dev/null
 fi

@@ -1,58 +1,38 @@
 // The icons of the installed web pages, from the desktop icons the native build draws from
 // the games' art (tools/icons): node host/web/page/web_icons.js ICON_DIR OUT_DIR
-// ICON_DIR holds <name>.shooter.png, <name>.hurdles.png and <name>.crates.png (each the art
-// scaled by a whole number and centred on transparency); OUT_DIR gets
-// <program>-192.png and <program>-512.png for each game and games-192.png, games-512.png
-// for the collection: the art at a whole number of pixels per art pixel inside the middle
-// of a square of the game's colour (the part a home screen's mask never cuts), so every
-// art pixel stays a sharp square.
+// ICON_DIR is the hicolor layout (<size>x<size>/apps/<name>.<program>.png, each a tile
+// that fills its square); OUT_DIR gets <program>-192.png and <program>-512.png for each
+// game, each the largest desktop icon whose size divides the web icon's, scaled by that
+// whole number so every pixel stays a sharp square, and games-192.png, games-512.png for
+// the collection: the three games' tiles, each a whole multiple of a desktop icon, on a
+// square of its own colour.
 "use strict";
 const fs = require("fs");
 const path = require("path");
 const { readPng, writePng } = require("./png.js");
 
 const kSizes = [192, 512];
-// The square's colour for each game, and the collection's.
-const kBackground = {
-    shooter: [0x00, 0xaa, 0xaa],
-    hurdles: [0x55, 0xff, 0xff],
-    crates: [0x55, 0xff, 0xff],
-    games: [0xff, 0xff, 0xaa],
-};
-// The art takes at most this much of the icon's side (a mask keeps the middle 80 %).
-const kArtShare = 0.72;
+const kCollectionColour = [0xff, 0xff, 0xaa];
 
-// The art of an icon: the painted rectangle, shrunk by the largest whole number that
-// leaves every block of that many pixels one colour.
-function art(icon) {
-    const at = (x, y) => icon.rgba.readUInt32BE((y * icon.width + x) * 4);
-    let x0 = icon.width, y0 = icon.height, x1 = -1, y1 = -1;
-    for (let y = 0; y < icon.height; y++)
-        for (let x = 0; x < icon.width; x++)
-            if (icon.rgba[(y * icon.width + x) * 4 + 3]) {
-                x0 = Math.min(x0, x); x1 = Math.max(x1, x);
-                y0 = Math.min(y0, y); y1 = Math.max(y1, y);
-            }
-    if (x1 < 0) throw new Error("an icon with nothing painted");
-    const w = x1 - x0 + 1, h = y1 - y0 + 1;
-    for (let k = Math.min(w, h); k > 1; k--) {
-        if (w % k || h % k) continue;
-        let blocks = true;
-        for (let y = 0; y < h && blocks; y++)
-            for (let x = 0; x < w && blocks; x++)
-                blocks = at(x0 + x, y0 + y) === at(x0 + x - (x % k), y0 + y - (y % k));
-        if (blocks) return shrink(icon, x0, y0, w / k, h / k, k);
+// The desktop icons of `program`: { size: image }.
+function desktopIcons(iconDir, program) {
+    const icons = {};
+    for (const dir of fs.readdirSync(iconDir)) {
+        const m = /^(\d+)x\1$/.exec(dir);
+        if (!m) continue;
+        const apps = path.join(iconDir, dir, "apps");
+        const file = fs.existsSync(apps) && fs.readdirSync(apps).find((f) => f.endsWith(`.${program}.png`));
+        if (file) icons[Number(m[1])] = readPng(path.join(apps, file));
     }
-    return shrink(icon, x0, y0, w, h, 1);
+    if (!Object.keys(icons).length) throw new Error(`${iconDir}: no icon of ${program}`);
+    return icons;
 }
 
-function shrink(icon, x0, y0, w, h, k) {
-    const rgba = Buffer.alloc(w * h * 4);
-    for (let y = 0; y < h; y++)
-        for (let x = 0; x < w; x++)
-            icon.rgba.copy(rgba, (y * w + x) * 4, ((y0 + y * k) * icon.width + x0 + x * k) * 4,
-                           ((y0 + y * k) * icon.width + x0 + x * k) * 4 + 4);
-    return { width: w, height: h, rgba };
+// The largest icon and whole number k with icon size x k == `size` (or <= `size`).
+function fitting(icons, size, exact) {
+    const sizes = Object.keys(icons).map(Number).sort((a, b) => b - a);
+    for (const s of sizes) if (exact ? size % s === 0 : s <= size) return { icon: icons[s], k: Math.max(1, Math.floor(size / s)) };
+    throw new Error(`no icon fits ${size} pixels`);
 }
 
 // Paints `a` scaled by `k` with its top left corner at x, y (its transparent pixels not).
@@ -73,17 +53,6 @@ function square(size, [r, g, b]) {
     return { width: size, height: size, rgba };
 }
 
-// Art placed in boxes of the icon: [art, box x, y, side] in fractions of the icon's side.
-function icon(size, background, placed) {
-    const out = square(size, background);
-    for (const [a, bx, by, side] of placed) {
-        const box = side * size;
-        const k = Math.max(1, Math.floor(box / Math.max(a.width, a.height)));
-        paint(out, a, k, Math.round(bx * size + (box - a.width * k) / 2), Math.round(by * size + (box - a.height * k) / 2));
-    }
-    return out;
-}
-
 function main() {
     const [iconDir, outDir] = process.argv.slice(2);
     if (!iconDir || !outDir) {
@@ -91,20 +60,24 @@ function main() {
         process.exit(2);
     }
     fs.mkdirSync(outDir, { recursive: true });
-    const arts = {};
-    for (const program of ["shooter", "hurdles", "crates"]) {
-        const file = fs.readdirSync(iconDir).find((f) => f.endsWith(`.${program}.png`));
-        if (!file) throw new Error(`${iconDir}: no icon of ${program}`);
-        arts[program] = art(readPng(path.join(iconDir, file)));
-    }
-    const m = (1 - kArtShare) / 2;
+    const programs = ["shooter", "hurdles", "crates"];
+    const icons = Object.fromEntries(programs.map((p) => [p, desktopIcons(iconDir, p)]));
     for (const size of kSizes) {
-        for (const [program, a] of Object.entries(arts))
-            writePng(path.join(outDir, `${program}-${size}.png`), icon(size, kBackground[program], [[a, m, m, kArtShare]]));
-        // The collection: the three games' art together in the middle.
-        const third = kArtShare / 2;
-        writePng(path.join(outDir, `games-${size}.png`), icon(size, kBackground.games, [
-            [arts.shooter, m, m, third], [arts.hurdles, 0.5, m, third], [arts.crates, 0.5 - third / 2, 0.5, third]]));
+        for (const p of programs) {
+            const { icon, k } = fitting(icons[p], size, true);
+            const out = square(size, [0, 0, 0]);
+            paint(out, icon, k, 0, 0);
+            writePng(path.join(outDir, `${p}-${size}.png`), out);
+        }
+        // The collection: two tiles above, one below, each at most 0.4 of the side.
+        const out = square(size, kCollectionColour);
+        const tiles = programs.map((p) => fitting(icons[p], Math.floor(size * 0.4), false));
+        const side = tiles[0].icon.width * tiles[0].k;
+        const gap = Math.floor((size - 2 * side) / 3);
+        paint(out, tiles[0].icon, tiles[0].k, gap, gap);
+        paint(out, tiles[1].icon, tiles[1].k, size - gap - side, gap);
+        paint(out, tiles[2].icon, tiles[2].k, Math.floor((size - side) / 2), size - gap - side);
+        writePng(path.join(outDir, `games-${size}.png`), out);
     }
 }
 
