@@ -4,8 +4,10 @@
 //
 // Levels: the speaker cone swings between 0 and 1, the converters and the DSP between -1
 // and +1 around their zero line, a single FM voice at full level to about +-0.12 of the
-// core's full scale; the gains below bring a speaker tone, a typical sample and an FM
-// melody of a few voices to a comparable loudness.
+// core's full scale. The gains below are set by what the games play (docs/platform.md,
+// the mixer; bench/sound_levels measures it): a speaker tone, a sample at the generated
+// samples' loudness (-16 dBFS RMS) and the FM music of hurdles all come out at about
+// -19 dBFS RMS, and a full-scale sample or a full FM voice peaks below the limiter's knee.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +31,10 @@ class Scheduler;
 
 class AudioDevices : public PitChannel2Listener {
   public:
-    static constexpr double kSpeakerGain = 0.4;
-    static constexpr double kDspGain = 0.6;
-    static constexpr double kLptGain = 0.6;
-    static constexpr double kFmGain = 1.5;
+    static constexpr double kSpeakerGain = 0.34;
+    static constexpr double kDspGain = 0.75;
+    static constexpr double kLptGain = 0.75;
+    static constexpr double kFmGain = 4.1;
 
     AudioDevices(Scheduler& scheduler, Memory& memory, InterruptLine& irq, EventLog& log,
                  Pit8253& pit, const MachineConfig& config);

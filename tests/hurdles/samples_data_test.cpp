@@ -10,10 +10,12 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "hurdles/sample_set.h"
+#include "tools/common/loudness.h"
 
 namespace {
 
@@ -123,6 +125,23 @@ TEST_F(SamplesDataTest, SoundsAreCentredFadedAndWellBelowClipping) {
             EXPECT_LE(std::abs(data[data.size() - 1 - i] - 128), peak / 4) << "from the end " << i;
         }
     }
+}
+
+// Every round is heard as loud as the others: the samples' RMS levels over their own
+// durations lie within 1 dB of each other.
+TEST_F(SamplesDataTest, EveryRoundSoundsAlikeLoud) {
+    double lowest = 0, highest = -200;
+    for (const WavFile& f : files()) {
+        std::vector<float> x;
+        for (std::uint8_t v : f.data()) x.push_back(static_cast<float>(v - 128) / 128.0f);
+        const tools::Loudness l = tools::loudness(std::span<const float>(x), kCardRate);
+        ASSERT_TRUE(l.sounds) << f.name;
+        const double db = tools::to_db(l.rms);
+        lowest = std::min(lowest, db);
+        highest = std::max(highest, db);
+        EXPECT_GT(db, -20.0) << f.name << " is faint";
+    }
+    EXPECT_LE(highest - lowest, 1.0) << "from " << lowest << " to " << highest << " dBFS";
 }
 
 // How far apart two sounds are: the mean absolute difference of their samples, the

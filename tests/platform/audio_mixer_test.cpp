@@ -37,11 +37,12 @@ std::vector<float> seconds(const AudioRig& rig, double from, double to) {
     return to_float(std::span<const std::int16_t>(rig.sink.frames).subspan(a, b - a));
 }
 
-// A sine of `hz` at full scale as 8-bit unsigned samples, played by the DSP at 10 kHz.
-void dsp_sine(AudioRig& rig, double hz, int length) {
+// A sine of `hz` at `amplitude` (of full scale) as 8-bit unsigned samples, played by the
+// DSP at 10 kHz.
+void dsp_sine(AudioRig& rig, double hz, int length, double amplitude = 1.0) {
     for (int i = 0; i < length; ++i) {
         rig.memory.data()[0x20000 + i] = static_cast<std::uint8_t>(
-            128 + std::lround(127 * std::sin(2 * std::numbers::pi * hz * i / 10000.0)));
+            128 + std::lround(127 * amplitude * std::sin(2 * std::numbers::pi * hz * i / 10000.0)));
     }
     const std::uint16_t b = rig.config.sb_port;
     rig.out(b + 6, 1);
@@ -64,9 +65,11 @@ void dsp_sine(AudioRig& rig, double hz, int length) {
     rig.out(b + 0x0C, static_cast<std::uint8_t>((length - 1) >> 8));
 }
 
-// One FM voice at full level, as in the FM tests, keyed on: 440 Hz.
-void fm_note(AudioRig& rig, Time t) {
+// One FM voice, as in the FM tests, keyed on: 440 Hz, its carrier at full level or
+// attenuated by `steps` of 0.75 dB.
+void fm_note(AudioRig& rig, Time t, std::uint8_t steps = 0) {
     sine_voice(rig.audio->opl(), t);
+    rig.audio->opl().write_register(t, 0x43, steps);
     rig.audio->opl().write_register(t, 0xB0, 0x32);
 }
 
@@ -130,8 +133,8 @@ TEST(AudioMixer, LimitsSoftlyInsteadOfClipping) {
         const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
         return std::pair{*lo, *hi};
     };
-    // A full-scale sample at volume 1.6 would peak near 1.0: it is bent below it.
-    const auto [lo, hi] = peaks(1.6);
+    // A full-scale sample at the volume that brings it to 1.0 is bent below it.
+    const auto [lo, hi] = peaks(1.0 / AudioDevices::kDspGain);
     EXPECT_GT(hi, 0.8f);
     EXPECT_LT(hi, 0.95f);
     EXPECT_LT(lo, -0.8f);
@@ -180,27 +183,32 @@ TEST(AudioMixer, OutputDoesNotDependOnHowOftenItIsRendered) {
     EXPECT_EQ(run(2 * kSecond), often);
 }
 
-TEST(AudioMixer, SourcesHaveComparableLoudness) {
+// The sources at the levels the games use are about as loud as each other: a speaker tone
+// (always at the speaker's one level), a sample at the loudness of the generated samples
+// (an RMS level of -16 dBFS) and an FM voice 12 dB down (a note of velocity 64).
+TEST(AudioMixer, SourcesAreBalancedAtTheLevelsTheGamesUse) {
     AudioRig speaker;
     speaker.program_tone(2712);
     speaker.port61(0x03);
     speaker.render_until(1100 * kMs);
 
     AudioRig dsp;
-    dsp_sine(dsp, 440, 10000);
+    dsp_sine(dsp, 440, 10000, std::sqrt(2.0) * std::pow(10.0, -16.0 / 20));
     dsp.render_until(1100 * kMs);
 
     AudioRig fm;
-    fm_note(fm, 0);
+    fm_note(fm, 0, 16);
     fm.render_until(1100 * kMs);
 
     const double s = rms(seconds(speaker, 0.5, 1.0));
     const double d = rms(seconds(dsp, 0.5, 1.0));
     const double f = rms(seconds(fm, 0.5, 1.0));
     for (double v : {d, f}) {
-        EXPECT_GT(v, s / 3) << s << " " << d << " " << f;
-        EXPECT_LT(v, s * 3) << s << " " << d << " " << f;
+        EXPECT_GT(v, s / 2) << s << " " << d << " " << f;
+        EXPECT_LT(v, s * 2) << s << " " << d << " " << f;
     }
+    // None of them near the limiter at the default volume: a comfortable level.
+    for (double v : {s, d, f}) EXPECT_LT(v, 0.25) << s << " " << d << " " << f;
 }
 
 TEST(AudioMixer, NothingIsMadeWithoutASink) {

@@ -17,10 +17,12 @@
 
 #include "shooter/playfield_picture.h"
 #include "support/run_files.h"
+#include "tools/common/loudness.h"
 #include "tools/shooter_data/mapy_file.h"
 #include "tools/shooter_data/pixel_art.h"
 #include "tools/shooter_data/planar_picture.h"
 #include "tools/shooter_data/playfield_blob.h"
+#include "tools/shooter_data/samples.h"
 
 namespace {
 
@@ -323,10 +325,19 @@ TEST(ShooterSamples, FitTheLoaderAndSoundOnTheSpeakerToo) {
         const char* name;
         double min_seconds, max_seconds;
     };
+    double lowest = 0, highest = -200;
     for (const Case& c : {Case{"expl.sam", 0.3, 1.0}, Case{"mon.sam", 0.3, 1.0},
                           Case{"kam.sam", 0.005, 1.0}, Case{"mons.sam", 0.005, 1.0}}) {
         SCOPED_TRACE(c.name);
         const Bytes sample = read_run_file(c.name);
+        // As loud as each other on the card and the converter: RMS levels over their own
+        // durations within 1 dB.
+        std::vector<float> x;
+        for (std::uint8_t v : sample) x.push_back(static_cast<float>(v - 128) / 128.0f);
+        const double db =
+            tools::to_db(tools::loudness(std::span<const float>(x), shooter_data::kSampleRate).rms);
+        lowest = std::min(lowest, db);
+        highest = std::max(highest, db);
         ASSERT_FALSE(sample.empty());
         EXPECT_LT(sample.size(), 65000u);
         EXPECT_GE(sample.size() / 10000.0, c.min_seconds);
@@ -335,10 +346,13 @@ TEST(ShooterSamples, FitTheLoaderAndSoundOnTheSpeakerToo) {
         for (std::size_t i = 1; i < sample.size(); ++i)
             switches += (sample[i] > 0x7F) != (sample[i - 1] > 0x7F);
         EXPECT_GT(switches, static_cast<int>(sample.size() / 100));
-        // Starts and ends on the zero line: no click when it begins or is cut off.
+        // Starts and ends at rest, one step below the zero line: no click on the card when
+        // it begins or is cut off, and the speaker, whose port keeps the last byte played
+        // (0x80 would be "on", a tone that goes on sounding), is left off.
         EXPECT_NEAR(sample.front(), 0x80, 8);
-        EXPECT_EQ(sample.back(), 0x80);
+        EXPECT_EQ(sample.back(), 0x7F);
     }
+    EXPECT_LE(highest - lowest, 1.0) << "from " << lowest << " to " << highest << " dBFS";
 }
 
 TEST(ShooterConfig, SelectsTheSoundBlaster) {

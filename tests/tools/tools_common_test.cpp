@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <numbers>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -18,6 +21,7 @@
 
 #include "tests/support/scratch_dir.h"
 #include "tools/common/byte_rows.h"
+#include "tools/common/loudness.h"
 #include "tools/common/output_files.h"
 #include "tools/common/png_file.h"
 #include "tools/common/tool_main.h"
@@ -210,6 +214,56 @@ TEST_F(ToolsCommonTest, EveryKindOfPngReadsBackAsWritten) {
         EXPECT_EQ(height, 2);
         EXPECT_EQ(bytes_of(dir() / "a.png"), bytes_of(dir() / "b.png")) << "the same bytes";
     }
+}
+
+// The loudness the games' sounds are balanced by: the RMS level of what sounds, from its
+// onset to where it falls 60 dB below its peak, silences left out.
+TEST(Loudness, IsTheLevelOfWhatSoundsFromOnsetToEnd) {
+    constexpr double kRate = 48000;
+    const auto at = [&](double seconds) { return static_cast<std::size_t>(seconds * kRate); };
+    // `parts` bursts of a 440 Hz sine of amplitude 0.5, each `burst` s long, `gap` s apart,
+    // after 0.1 s of silence; then `floor` (a 3 kHz sine of that amplitude) for a second.
+    const auto signal = [&](int parts, double burst, double gap, double floor) {
+        std::vector<float> x(at(0.1 + parts * (burst + gap) + 1.0), 0.0f);
+        for (int p = 0; p < parts; ++p)
+            for (std::size_t i = at(0.1 + p * (burst + gap));
+                 i < at(0.1 + p * (burst + gap) + burst); ++i)
+                x[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 440 * i / kRate));
+        for (std::size_t i = at(0.1 + parts * (burst + gap)); i < x.size(); ++i)
+            x[i] = static_cast<float>(floor * std::sin(2 * std::numbers::pi * 3000 * i / kRate));
+        return x;
+    };
+    struct Case {
+        const char* what;
+        int parts;
+        double burst, gap, floor;
+        double sounding;  // seconds
+    };
+    const double sine_rms = 0.5 / std::sqrt(2.0);
+    for (const Case& c : {
+             Case{"one burst", 1, 0.1, 0, 0, 0.1},
+             Case{"three blips with silence between", 3, 0.03, 0.1, 0, 0.09},
+             Case{"a floor whose level is below the threshold though its peaks pass it", 1, 0.1, 0,
+                  0.0006, 0.1},
+         }) {
+        SCOPED_TRACE(c.what);
+        const std::vector<float> x = signal(c.parts, c.burst, c.gap, c.floor);
+        const tools::Loudness l = tools::loudness(std::span<const float>(x), kRate);
+        ASSERT_TRUE(l.sounds);
+        // To within half of the 10 ms window that tells sound from silence.
+        EXPECT_NEAR(tools::to_db(l.rms), tools::to_db(sine_rms), 0.3);
+        EXPECT_NEAR(l.sounding / kRate, c.sounding, 0.005);
+        EXPECT_NEAR(l.onset / kRate, 0.1, 0.001);
+        EXPECT_NEAR(l.end / kRate, 0.1 + c.parts * (c.burst + c.gap) - c.gap, 0.005);
+    }
+    // A tail 40 dB down is part of the sound: it lasts to the end and lowers the level.
+    const std::vector<float> tail = signal(1, 0.1, 0, 0.005);
+    const tools::Loudness l = tools::loudness(std::span<const float>(tail), kRate);
+    EXPECT_NEAR(l.end / kRate, 1.2, 0.002);
+    EXPECT_LT(tools::to_db(l.rms), tools::to_db(sine_rms) - 9.0);
+    // Nothing at all: no sound.
+    const std::vector<float> silence(1000, 0.0f);
+    EXPECT_FALSE(tools::loudness(std::span<const float>(silence), kRate).sounds);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ Recipe parse_recipe(std::string_view text, const std::string& name) {
     Recipe recipe;
     recipe.name = name;
     int line_number = 0;
-    bool has_length = false, has_peak = false;
+    bool has_length = false;
     while (!text.empty()) {
         const auto end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -102,12 +102,12 @@ Recipe parse_recipe(std::string_view text, const std::string& name) {
             words >> word;
             if (word == "describe") {
                 recipe.description = std::string(trim(line.substr(word.size())));
-            } else if (word == "length" || word == "peak") {
+            } else if (word == "length") {
                 std::string value, extra;
                 if (!(words >> value) || (words >> extra))
                     throw LineError(word + " takes one number");
-                (word == "length" ? recipe.length : recipe.peak) = number(value);
-                (word == "length" ? has_length : has_peak) = true;
+                recipe.length = number(value);
+                has_length = true;
             } else if (word == "tone") {
                 recipe.layers.push_back(parse_layer(Layer::Kind::kTone, words));
             } else if (word == "noise") {
@@ -123,12 +123,10 @@ Recipe parse_recipe(std::string_view text, const std::string& name) {
     const auto whole = [&](const std::string& what) {
         throw std::runtime_error(name + ": " + what);
     };
-    if (!has_length || !has_peak) whole("needs a length and a peak");
+    if (!has_length) whole("needs a length");
     if (recipe.layers.empty()) whole("needs at least one tone or noise");
     if (recipe.length <= 0 || sample_count(recipe) > kMaxDataBytes)
         whole("the length must give 1 to " + std::to_string(kMaxDataBytes) + " samples");
-    if (recipe.peak <= 0 || recipe.peak > kMaxPeak)
-        whole("the peak must be above 0 and at most " + std::to_string(kMaxPeak));
     return recipe;
 }
 

@@ -1,10 +1,10 @@
 // The recipe of one jump sample, as written in assets/hurdles/samples/<NAME>.txt: a few
-// layers (tones and filtered noise, each with its own envelope) mixed and scaled to a peak.
+// layers (tones and filtered noise, each with its own envelope) mixed and scaled to the
+// loudness that every jump sample has.
 //
 //   # a comment
 //   describe a soft hop: a short tone that jumps up
 //   length 0.100                 seconds; at most 1 250 samples at the card's rate
-//   peak 0.6                     the loudest sample, as a fraction of full scale
 //   tone start=0 dur=0.09 from=300 to=900 level=1 attack=0.004 decay=0.03 h2=0.2
 //   noise start=0 dur=0.02 from=4000 to=800 floor=300 level=0.5 decay=0.01 seed=7
 //
@@ -12,7 +12,7 @@
 //   start, dur        when the layer sounds (it fades out over its last 3 ms)
 //   from, to          tone: pitch at the start and at the end (an even glide in octaves);
 //                     noise: the low-pass corner at the start and at the end
-//   level             loudness before the whole sound is scaled to its peak
+//   level             loudness of the layer before the whole sound is scaled
 //   attack, decay     rise time, then the time constant of the exponential fall
 //   h2, h3            tone: level of the second and third harmonic
 //   wobble, depth     tone: vibrato rate and its depth as a fraction of the pitch
@@ -31,6 +31,10 @@ namespace hurdles_samples {
 // gives 1 000 000 / 86 samples per second.
 inline constexpr int kSampleRate = 11628;
 inline constexpr std::size_t kMaxDataBytes = 1250;
+// Every sample is scaled to this RMS level (dB of full scale, over its own duration:
+// tools/common/loudness.h), so that the rounds sound alike loud; a recipe whose peak would
+// then pass kMaxPeak is refused.
+inline constexpr double kLoudnessDb = -16.0;
 inline constexpr double kMaxPeak = 0.8;
 
 struct Layer {
@@ -55,7 +59,6 @@ struct Recipe {
     std::string name;  // the file it makes, "HOP.WAV"
     std::string description;
     double length = 0;
-    double peak = 0;
     std::vector<Layer> layers;
 };
 

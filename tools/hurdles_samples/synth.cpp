@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
+#include <stdexcept>
+#include <string>
 
+#include "tools/common/loudness.h"
 #include "tools/common/noise.h"
 
 namespace hurdles_samples {
@@ -90,10 +94,15 @@ std::vector<double> render_signal(const Recipe& recipe) {
         const double to_end = (last - static_cast<double>(i)) / kRate;
         out[i] = (out[i] - mean) * rise(t, kFadeIn) * rise(to_end, kFadeOut);
     }
-    double peak = 0;
-    for (double v : out) peak = std::max(peak, std::abs(v));
-    if (peak > 0)
-        for (double& v : out) v *= recipe.peak / peak;
+    const tools::Loudness loud = tools::loudness(std::span<const double>(out), kRate);
+    if (!loud.sounds) return out;
+    const double gain = std::pow(10.0, kLoudnessDb / 20.0) / loud.rms;
+    if (gain * loud.peak > kMaxPeak)
+        throw std::runtime_error(recipe.name +
+                                 ": at the loudness of the samples its peak would be " +
+                                 std::to_string(gain * loud.peak) + " of full scale, above " +
+                                 std::to_string(kMaxPeak) + ": make it less spiky");
+    for (double& v : out) v *= gain;
     return out;
 }
 

@@ -1,6 +1,6 @@
 // Turns a recipe into the sample bytes: every layer rendered and mixed, the mean taken
 // out, a short fade at both ends (so the card starts and stops without a click), and the
-// mix scaled to the recipe's peak as 8-bit unsigned samples centred on 128.
+// mix scaled to the loudness of every jump sample as 8-bit unsigned samples centred on 128.
 #pragma once
 
 #include <cstdint>

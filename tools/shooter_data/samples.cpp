@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
+#include "tools/common/loudness.h"
 #include "tools/common/noise.h"
 
 namespace shooter_data {
@@ -58,21 +60,25 @@ void add_tone(std::vector<double>& out, double start, double duration, double fr
     }
 }
 
-// Scales to the 8-bit range and fades the last milliseconds out, so the sound ends on the
-// zero line (and the speaker stops clicking when the signal has died away).
-std::vector<std::uint8_t> to_unsigned_8bit(std::vector<double> signal, double peak_level) {
-    double peak = 0;
-    for (double v : signal) peak = std::max(peak, std::abs(v));
-    const double gain = peak > 0 ? peak_level / peak : 0;
+// Scales to the loudness every sample has (or to the peak where that comes first), fades
+// the last milliseconds out and writes 8-bit bytes whose rest is 0x7F, one step below the
+// zero line: the speaker plays a byte above 0x7F as "on", so a sound that has died away,
+// and the last byte that the port keeps after it, leave the speaker off.
+std::vector<std::uint8_t> to_unsigned_8bit(std::vector<double> signal) {
     const std::size_t fade = std::min<std::size_t>(signal.size(), length_of(0.02));
     for (std::size_t k = 0; k < fade; ++k)
         signal[signal.size() - 1 - k] *= static_cast<double>(k) / static_cast<double>(fade);
+    const tools::Loudness loud = tools::loudness(std::span<const double>(signal), kSampleRate);
+    const double gain =
+        loud.sounds ? std::min(std::pow(10.0, kLoudnessDb / 20.0) / loud.rms, kMaxPeak / loud.peak)
+                    : 0.0;
     std::vector<std::uint8_t> bytes;
     bytes.reserve(signal.size());
     for (double v : signal) {
-        long level = std::lround(127.0 * gain * v);
-        if (std::abs(level) < 2) level = 0;  // no hiss of the speaker around the zero line
-        bytes.push_back(static_cast<std::uint8_t>(std::clamp(128L + level, 1L, 255L)));
+        const long level = std::lround(127.0 * gain * v);
+        // No hiss of the speaker around the zero line: small values rest.
+        bytes.push_back(static_cast<std::uint8_t>(
+            std::labs(level) < 2 ? kRest : std::clamp(128L + level, 1L, 255L)));
     }
     return bytes;
 }
@@ -98,30 +104,32 @@ std::vector<std::uint8_t> hit_sound() {
     // The sparkle: a rising arpeggio C6 E6 G6 C7.
     const double notes[] = {1046.5, 1318.5, 1568.0, 2093.0};
     for (int n = 0; n < 4; ++n) add_chime(out, 0.09 + 0.07 * n, notes[n], 0.65);
-    return to_unsigned_8bit(std::move(out), 0.92);
+    return to_unsigned_8bit(std::move(out));
 }
 
 std::vector<std::uint8_t> miss_sound() {
     std::vector<double> out(length_of(0.56), 0.0);
     add_tone(out, 0.0, 0.17, 587.3, 580.0, 1.0);   // "uh" (D5)
     add_tone(out, 0.22, 0.32, 440.0, 400.0, 1.0);  // "oh" (A4, sliding a little down)
-    return to_unsigned_8bit(std::move(out), 0.8);
+    return to_unsigned_8bit(std::move(out));
 }
 
 std::vector<std::uint8_t> click_sound() {
+    // Struck and held rather than dying at once, so that its speaker version, 30 ms of which
+    // the cone's settling after it is a good part, is heard about as loud as the others.
     std::vector<double> out(length_of(0.03), 0.0);
     tools::Noise noise(kNoiseSeed);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = seconds(i);
-        out[i] = envelope(t, 0.0005, 0.004) * (std::sin(2 * kPi * 1500 * t) + 0.3 * noise.next());
+        out[i] = envelope(t, 0.0005, 0.02) * (std::sin(2 * kPi * 1500 * t) + 0.3 * noise.next());
     }
-    return to_unsigned_8bit(std::move(out), 0.7);
+    return to_unsigned_8bit(std::move(out));
 }
 
 std::vector<std::uint8_t> chirp_sound() {
     std::vector<double> out(length_of(0.16), 0.0);
     add_tone(out, 0.0, 0.16, 900.0, 2600.0, 1.0);
-    return to_unsigned_8bit(std::move(out), 0.7);
+    return to_unsigned_8bit(std::move(out));
 }
 
 }  // namespace shooter_data
