@@ -1,21 +1,25 @@
+// What the native entry adds to the run sequence (whose own tests are
+// run_sequence_test.cpp): the window front end, or the headless one with --headless, with
+// the hint to use --headless when no window opens; the host's clock without --seed; and
+// the screenshots of --screenshot.
 #include "host/native/run_program.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/bios.h"
-#include "platform/data_file_error.h"
-#include "platform/keyboard_controller.h"
-#include "platform/machine.h"
+#include "host/core/png_reader.h"
+#include "host/window/presenter_choice.h"
 #include "platform/pc.h"
+#include "run_fixture.h"
 #include "support/full_disk.h"
 
 namespace pc::host {
@@ -25,54 +29,24 @@ namespace fs = std::filesystem;
 
 // What the test programs saw (the programs are plain functions, as the real ones are).
 struct Seen {
-    int argc = 0;
-    std::string argv0;
-    bool argv_ends = false;
+    int calls = 0;
     std::int64_t time = 0;
-    std::uint16_t lpt1 = 0, lpt2 = 0;
-    int key = 0;
-    int autoplay_calls = 0;
-    Time last_autoplay = 0;
 };
 Seen seen;
 
-void program_handler() {}
-
-int returns_five(int argc, char** argv) {
-    seen.argc = argc;
-    seen.argv0 = argv[0];
-    seen.argv_ends = argv[1] == nullptr;
+int returns_five(int, char**) {
+    ++seen.calls;
     seen.time = pc::time();
-    seen.lpt1 = pc::peek(0x40, 0x08);
-    seen.lpt2 = pc::peek(0x40, 0x0A);
     return 5;
 }
 
-int leaves_vector_replaced(int, char**) {
-    pc::setvect(0x1C, &program_handler);
-    return 0;
-}
-
 int runs_forever(int, char**) {
+    ++seen.calls;
     for (;;) pc::idle();
 }
 
-int misses_data_files(int, char**) {
-    pc::setvect(0x09, &program_handler);
-    pc::bios_set_mode(0x12);
-    DataProblems problems;
-    problems.add("paleta.rgb", "the palette", "missing", "/data/dir");
-    problems.add("mapy.bin", "a map file", "too short", "/data/dir");
-    problems.throw_if_any();
-    return 0;
-}
-
-int reads_a_key(int, char**) {
-    seen.key = pc::getch();
-    return 0;
-}
-
 int beeps(int, char**) {
+    ++seen.calls;
     pc::delay(200);
     pc::sound(440);
     pc::delay(300);
@@ -81,110 +55,60 @@ int beeps(int, char**) {
     return 0;
 }
 
-void autoplay(Machine& m, Time now) {
-    if (++seen.autoplay_calls == 30) m.keyboard().key_down(0x1E, false);  // 'a'
-    seen.last_autoplay = now;
-}
+// An environment variable set for the life of the object, then put back as it was.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
 
-class RunProgramTest : public ::testing::Test {
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class RunProgramTest : public testing::RunTest {
   protected:
     void SetUp() override {
         seen = Seen{};
-        dir_ = fs::temp_directory_path() / ("pc-run-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        RunTest::SetUp();
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    int run(std::vector<std::string> args, int (*main)(int, char**),
-            void (*autoplay_frame)(Machine&, Time) = nullptr) {
-        args.insert(args.begin(), "test-program");
-        args.insert(args.end(), {"--log", log_path()});
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::testing::internal::CaptureStderr();
-        const int status =
-            run_program(static_cast<int>(args.size()), argv.data(), {"demo", main, autoplay_frame});
-        stderr_ = ::testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(has_machine());  // nothing is left behind
-        return status;
+    int start(int argc, char** argv, const ProgramInfo& program) override {
+        return run_program(argc, argv, program);
     }
-    std::string log_path() const { return (dir_ / "run.log").string(); }
-    std::string log() const {
-        std::ifstream f(log_path());
-        return {std::istreambuf_iterator<char>(f), {}};
-    }
-
-    fs::path dir_;
-    std::string stderr_;
 };
 
-TEST_F(RunProgramTest, TheProgramGetsItsOwnPathAndItsStatusIsTheExitStatus) {
-    EXPECT_EQ(
-        run({"--headless", "--seed", "1000000", "--lpt1", "278", "--lpt2", "3bc"}, &returns_five),
-        5);
-    EXPECT_EQ(seen.argc, 1);
-    EXPECT_TRUE(seen.argv_ends);
-    EXPECT_TRUE(fs::path(seen.argv0).is_absolute()) << seen.argv0;
-    EXPECT_TRUE(fs::exists(seen.argv0)) << seen.argv0;
-    EXPECT_EQ(fs::canonical(seen.argv0), fs::canonical("/proc/self/exe"));
-    EXPECT_EQ(seen.time, 1'000'000);
-    EXPECT_EQ(seen.lpt1, 0x278);
-    EXPECT_EQ(seen.lpt2, 0x3BC);
-    EXPECT_NE(log().find(" exit 5\n"), std::string::npos) << log();
-    EXPECT_NE(log().find(" report pit0 divisor"), std::string::npos) << log();
-}
+// With a video driver that SDL cannot start, a window cannot open: the run without
+// --headless stops before the program with the hint, the one with --headless never tries.
+TEST_F(RunProgramTest, TheWindowIsTriedUnlessHeadlessAndItsFailureSuggestsHeadless) {
+    const ScopedVariable driver("SDL_VIDEODRIVER", "no-such-driver");
+    const ScopedVariable presenter(kPresenterVariable, "surface");  // no renderer probe
+    EXPECT_EQ(run({}, &returns_five), kExitHostError);
+    EXPECT_TRUE(stderr_.starts_with("demo: cannot open a window (")) << stderr_;
+    EXPECT_TRUE(stderr_.ends_with("); run with --headless to play without a display\n")) << stderr_;
+    EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+    EXPECT_EQ(seen.calls, 0);
 
-TEST_F(RunProgramTest, StrictTurnsLeftoversIntoStatus3) {
-    EXPECT_EQ(run({"--headless"}, &leaves_vector_replaced), 0);
-    EXPECT_NE(log().find("report vector 1c not restored"), std::string::npos) << log();
+    EXPECT_EQ(run({"--headless"}, &returns_five), 5);
     EXPECT_EQ(stderr_, "");
-
-    EXPECT_EQ(run({"--headless", "--strict"}, &leaves_vector_replaced), kExitStrict);
-    EXPECT_NE(stderr_.find("1Ch"), std::string::npos) << stderr_;
-
-    EXPECT_EQ(run({"--headless", "--strict"}, &returns_five), 5);  // clean: its own status
+    EXPECT_EQ(seen.calls, 1);
 }
 
-TEST_F(RunProgramTest, TheTimeLimitPowersOff) {
-    EXPECT_EQ(run({"--headless", "--max-ms", "500"}, &runs_forever), kExitTimeLimit);
-    EXPECT_NE(log().find("500.000 power off 124\n"), std::string::npos) << log();
-    EXPECT_EQ(log().find(" exit "), std::string::npos) << log();
-}
-
-TEST_F(RunProgramTest, MissingDataFilesPutTheMachineBackAndListEveryProblem) {
-    EXPECT_EQ(run({"--headless", "--strict"}, &misses_data_files), kExitHostError);
-    EXPECT_NE(stderr_.find("demo: cannot start:\n"), std::string::npos) << stderr_;
-    EXPECT_NE(stderr_.find("\"paleta.rgb\", the palette: missing (looked for in /data/dir)\n"),
-              std::string::npos)
-        << stderr_;
-    EXPECT_NE(stderr_.find("\"mapy.bin\", a map file: too short (looked for in /data/dir)\n"),
-              std::string::npos)
-        << stderr_;
-    const std::string l = log();
-    const auto mode12 = l.find(" mode 12\n");
-    const auto mode03 = l.find(" mode 03\n", mode12 == std::string::npos ? 0 : mode12);
-    EXPECT_NE(mode12, std::string::npos) << l;
-    EXPECT_NE(mode03, std::string::npos) << l;                  // back in text mode
-    EXPECT_EQ(l.find("not restored"), std::string::npos) << l;  // every vector put back
-    EXPECT_NE(l.find("cannot start: \"paleta.rgb\""), std::string::npos) << l;
-}
-
-TEST_F(RunProgramTest, TheDemoPlayerRunsAtEveryFrameAndItsKeysReachTheProgram) {
-    EXPECT_EQ(run({"--headless", "--autoplay", "--max-ms", "2000"}, &reads_a_key, &autoplay), 0);
-    EXPECT_EQ(seen.key, 'a');
-    EXPECT_EQ(seen.autoplay_calls, 30);  // the program ended just after frame 30
-    EXPECT_EQ(run({"--headless", "--max-ms", "1000"}, &runs_forever, &autoplay), kExitTimeLimit);
-    EXPECT_EQ(seen.autoplay_calls, 30);  // not without --autoplay
-}
-
-TEST_F(RunProgramTest, OptionProblemsStopBeforeTheProgramRuns) {
-    EXPECT_EQ(run({"--headless", "--autoplay"}, &returns_five), kExitBadOptions);
-    EXPECT_NE(stderr_.find("no demo player"), std::string::npos) << stderr_;
-    EXPECT_EQ(run({"--headless", "--volume", "3"}, &returns_five), kExitBadOptions);
-    EXPECT_NE(stderr_.find("--volume"), std::string::npos) << stderr_;
-    EXPECT_NE(stderr_.find("Usage: demo"), std::string::npos) << stderr_;
-    EXPECT_EQ(seen.argc, 0);  // never called
+TEST_F(RunProgramTest, WithoutASeedThePCsClockIsTheHosts) {
+    const std::int64_t before = std::time(nullptr);
+    EXPECT_EQ(run({"--headless"}, &returns_five), 5);
+    const std::int64_t after = std::time(nullptr);
+    EXPECT_GE(seen.time, before);
+    EXPECT_LE(seen.time, after + 1);
 }
 
 TEST_F(RunProgramTest, AudioOutRecordsTheWholeRunAsWav) {
@@ -221,64 +145,40 @@ TEST_F(RunProgramTest, AudioOutRecordsTheWholeRunAsWav) {
     EXPECT_LT(peak(0.7, 0.95), 50);     // silence after it
 }
 
-TEST_F(RunProgramTest, AnUnwritableLogIsReported) {
-    std::vector<std::string> args = {"test-program", "--headless", "--log", "/nonexistent/x.log"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(run_program(4, argv.data(), {"demo", &returns_five, nullptr}), kExitHostError);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("/nonexistent/x.log"),
-              std::string::npos);
-    EXPECT_EQ(seen.argc, 0);
+// A screenshot is written at its virtual time; one whose time the run never reached is
+// told on stderr with the time the program ended at.
+TEST_F(RunProgramTest, ScreenshotsAreTakenAndTheOnesNeverReachedAreTold) {
+    const std::string shot = (dir_ / "shot.png").string();
+    const std::string late = (dir_ / "late.png").string();
+    EXPECT_EQ(run({"--headless", "--max-ms", "500", "--screenshot", "100:" + shot, "--screenshot",
+                   "900:" + late},
+                  &runs_forever),
+              kExitTimeLimit);
+    const PngPicture picture = read_png(shot);
+    EXPECT_EQ(picture.error, "");
+    EXPECT_EQ(picture.width, 640);
+    EXPECT_EQ(picture.height, 480);
+    EXPECT_NE(log().find("100.000 screenshot shot.png\n"), std::string::npos) << log();
+    EXPECT_FALSE(fs::exists(late));
+    EXPECT_EQ(stderr_, "demo: screenshot at 900 ms not taken: the program ended at 500 ms\n");
 }
 
-// Every file the run writes must be written whole: a full disk is exit status 1 with a
-// message naming the file, whatever status the program or the time limit gave.
-TEST_F(RunProgramTest, AnOutputFileThatCannotBeWrittenWholeIsExitStatus1) {
+TEST_F(RunProgramTest, ASoundFileOrScreenshotThatCannotBeWrittenWholeIsExitStatus1) {
     const std::string full = pc::testing::full_disk_file(dir_);
     if (full.empty()) GTEST_SKIP() << "this system has no /dev/full";
-    struct Case {
-        const char* what;
-        std::vector<std::string> args;
-        int (*main)(int, char**);
-        std::string message_part;
-    };
-    const Case cases[] = {
-        {"log, program returns 5", {"--log", full}, &returns_five, "log \"" + full + "\""},
-        {"log, time limit",
-         {"--log", full, "--max-ms", "300"},
-         &runs_forever,
-         "log \"" + full + "\""},
-        {"sound, program returns 5",
-         {"--audio-out", full},
-         &returns_five,
-         "sound file \"" + full + "\""},
-        {"sound, time limit",
-         {"--audio-out", full, "--max-ms", "300"},
-         &runs_forever,
-         "sound file \"" + full + "\""},
-        {"screenshot, time limit",
-         {"--screenshot", "100:" + full, "--max-ms", "300"},
-         &runs_forever,
-         "\"" + full + "\""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<std::string> args = {"test-program", "--headless"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::testing::internal::CaptureStderr();
-        const int status =
-            run_program(static_cast<int>(args.size()), argv.data(), {"demo", c.main, nullptr});
-        const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(status, kExitHostError) << err;
-        EXPECT_NE(err.find(c.message_part), std::string::npos) << err;
-        EXPECT_TRUE(fs::exists(full));
-        EXPECT_FALSE(has_machine());
-    }
+    expect_full_disk_fails({{"sound, program returns 5",
+                             {"--headless", "--audio-out", full},
+                             &returns_five,
+                             "sound file \"" + full + "\""},
+                            {"sound, time limit",
+                             {"--headless", "--audio-out", full, "--max-ms", "300"},
+                             &runs_forever,
+                             "sound file \"" + full + "\""},
+                            {"screenshot, time limit",
+                             {"--headless", "--screenshot", "100:" + full, "--max-ms", "300"},
+                             &runs_forever,
+                             "\"" + full + "\""}},
+                           full);
 }
 
 }  // namespace

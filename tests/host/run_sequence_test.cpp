@@ -1,21 +1,22 @@
 #include "host/core/run_sequence.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/core/exit_status.h"
 #include "host/core/host_error.h"
+#include "platform/bios.h"
 #include "platform/data_file_error.h"
+#include "platform/keyboard_controller.h"
 #include "platform/machine.h"
 #include "platform/pc.h"
+#include "run_fixture.h"
+#include "support/full_disk.h"
 
 namespace pc::host {
 namespace {
@@ -25,8 +26,13 @@ namespace fs = std::filesystem;
 // What the fakes and the test programs saw.
 struct Seen {
     int program_calls = 0;
+    int argc = 0;
     std::string argv0;
+    bool argv_ends = false;
     std::int64_t time = 0;
+    std::uint16_t lpt1 = 0, lpt2 = 0;
+    int key = 0;
+    int autoplay_calls = 0;
     std::string order;  // "F" a front end frame, "A" the demo player's
     int paces = 0;
     std::vector<std::pair<std::string, std::string>> error_boxes;
@@ -94,10 +100,14 @@ class FakeEntry : public RunEntry {
     bool with_extra = false;
 };
 
-int returns_0x1234(int, char** argv) {
+int returns_0x1234(int argc, char** argv) {
     ++seen.program_calls;
+    seen.argc = argc;
     seen.argv0 = argv[0];
+    seen.argv_ends = argv[1] == nullptr;
     seen.time = pc::time();
+    seen.lpt1 = pc::peek(0x40, 0x08);
+    seen.lpt2 = pc::peek(0x40, 0x0A);
     return 0x1234;
 }
 int runs_forever(int, char**) {
@@ -114,9 +124,15 @@ int throws_internal_error(int, char**) {
     throw std::logic_error("a device lost its state");
 }
 void program_handler() {}
+int leaves_vector_replaced(int, char**) {
+    ++seen.program_calls;
+    pc::setvect(0x1C, &program_handler);
+    return 0;
+}
 int misses_data_files(int, char**) {
     ++seen.program_calls;
     pc::setvect(0x09, &program_handler);
+    pc::bios_set_mode(0x12);
     DataProblems problems;
     problems.add("paleta.rgb", "the palette", "missing", "/data/dir");
     problems.add("mapy.bin", "a map file", "too short", "/data/dir");
@@ -131,42 +147,30 @@ int loses_a_data_file(int, char**) {
     problems.throw_if_any(DataStage::kRunning);
     return 0;
 }
+int reads_a_key(int, char**) {
+    ++seen.program_calls;
+    seen.key = pc::getch();
+    return 0;
+}
 void autoplay(Machine&, Time) {
     seen.order += 'A';
 }
+// A demo player that presses 'a' at its 30th frame.
+void presses_a(Machine& m, Time) {
+    if (++seen.autoplay_calls == 30) m.keyboard().key_down(0x1E, false);
+}
 
-class RunSequenceTest : public ::testing::Test {
+class RunSequenceTest : public testing::RunTest {
   protected:
     void SetUp() override {
         seen = Seen{};
-        dir_ = fs::temp_directory_path() / ("pc-sequence-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        RunTest::SetUp();
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    int run(std::vector<std::string> args, int (*main)(int, char**),
-            void (*autoplay_frame)(Machine&, Time) = nullptr) {
-        args.insert(args.begin(), "test-program");
-        args.insert(args.end(), {"--log", log_path()});
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::testing::internal::CaptureStderr();
-        const int status = run_sequence(static_cast<int>(args.size()), argv.data(),
-                                        {"demo", main, autoplay_frame}, entry_);
-        stderr_ = ::testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(has_machine());
-        return status;
-    }
-    std::string log_path() const { return (dir_ / "run.log").string(); }
-    std::string log() const {
-        std::ifstream f(log_path());
-        return {std::istreambuf_iterator<char>(f), {}};
+    int start(int argc, char** argv, const ProgramInfo& program) override {
+        return run_sequence(argc, argv, program, entry_);
     }
 
     FakeEntry entry_;
-    fs::path dir_;
-    std::string stderr_;
 };
 
 // Each way a program's run can end, its exit status, what stderr says and what the log
@@ -213,6 +217,9 @@ TEST_F(RunSequenceTest, EachWayOfEndingHasItsStatusMessageAndLogLine) {
         EXPECT_EQ(run(c.args, c.main), c.status);
         EXPECT_EQ(stderr_, c.message);
         EXPECT_NE(log().find(c.log_line), std::string::npos) << log();
+        // The log tells of an exit only when the program returned.
+        EXPECT_EQ(log().find(" exit ") != std::string::npos, c.log_line.starts_with(" exit "))
+            << log();
         EXPECT_NE(log().find(" report pit0 divisor"), std::string::npos) << log();
         ASSERT_EQ(seen.ended.size(), 1u);
         EXPECT_EQ(seen.ended[0], std::make_pair(c.status, c.message));
@@ -220,12 +227,36 @@ TEST_F(RunSequenceTest, EachWayOfEndingHasItsStatusMessageAndLogLine) {
     }
 }
 
-TEST_F(RunSequenceTest, TheProgramGetsItsOwnPathAndTheEntrysClockWithoutASeed) {
+// The program is called with its own path as its only argument, on a machine built as
+// the options ask: the clock at --seed (the entry's clock without it), the printer ports.
+TEST_F(RunSequenceTest, TheProgramGetsItsOwnPathAndTheMachineTheOptionsAskFor) {
     EXPECT_EQ(run({}, &returns_0x1234), 0x34);
+    EXPECT_EQ(seen.argc, 1);
+    EXPECT_TRUE(seen.argv_ends);
+    EXPECT_TRUE(fs::path(seen.argv0).is_absolute()) << seen.argv0;
     EXPECT_EQ(fs::canonical(seen.argv0), fs::canonical("/proc/self/exe"));
     EXPECT_EQ(seen.time, 1'234'567);
-    EXPECT_EQ(run({"--seed", "99"}, &returns_0x1234), 0x34);
+    EXPECT_EQ(run({"--seed", "99", "--lpt1", "278", "--lpt2", "3bc"}, &returns_0x1234), 0x34);
     EXPECT_EQ(seen.time, 99);
+    EXPECT_EQ(seen.lpt1, 0x278);
+    EXPECT_EQ(seen.lpt2, 0x3BC);
+}
+
+// With --strict, what a program that ended by itself left behind is status 3 when it
+// returned 0; without --strict it is only in the log.
+TEST_F(RunSequenceTest, StrictTurnsLeftoversIntoStatus3) {
+    EXPECT_EQ(run({}, &leaves_vector_replaced), 0);
+    EXPECT_NE(log().find("report vector 1c not restored"), std::string::npos) << log();
+    EXPECT_EQ(stderr_, "");
+
+    seen = Seen{};
+    EXPECT_EQ(run({"--strict"}, &leaves_vector_replaced), kExitStrict);
+    EXPECT_EQ(stderr_, "demo: left interrupt vector 1Ch replaced\n");
+    ASSERT_EQ(seen.ended.size(), 1u);
+    EXPECT_EQ(seen.ended[0], std::make_pair(kExitStrict, stderr_));
+
+    EXPECT_EQ(run({"--strict"}, &returns_0x1234), 0x34);  // clean: its own status
+    EXPECT_EQ(stderr_, "");
 }
 
 // stderr is not a terminal here (the test captures it), so the text is shown in the
@@ -241,8 +272,13 @@ TEST_F(RunSequenceTest, MissingDataFilesAreToldOnStderrInTheBoxAndInTheReport) {
     EXPECT_EQ(seen.error_boxes[0].second, problems);
     ASSERT_EQ(seen.ended.size(), 1u);
     EXPECT_EQ(seen.ended[0], std::make_pair(kExitHostError, stderr_));
-    EXPECT_EQ(log().find("not restored"), std::string::npos) << log();  // vectors put back
-    EXPECT_NE(log().find(" mode 03\n"), std::string::npos) << log();
+    const std::string l = log();
+    const auto mode12 = l.find(" mode 12\n");
+    EXPECT_NE(mode12, std::string::npos) << l;
+    EXPECT_NE(l.find(" mode 03\n", mode12 == std::string::npos ? 0 : mode12), std::string::npos)
+        << l;                                                   // back in text mode
+    EXPECT_EQ(l.find("not restored"), std::string::npos) << l;  // every vector put back
+    EXPECT_NE(l.find(" cannot start: \"paleta.rgb\""), std::string::npos) << l;
 }
 
 // A file that failed once the program had started: the same, headed "cannot go on".
@@ -299,6 +335,14 @@ TEST_F(RunSequenceTest, TheFrontEndFramesAndPacesAndTheDemoPlayerFollowsIt) {
     EXPECT_EQ(seen.order.find('A'), std::string::npos);  // not without --autoplay
 }
 
+TEST_F(RunSequenceTest, TheDemoPlayersKeysReachTheProgram) {
+    EXPECT_EQ(run({"--autoplay", "--max-ms", "2000"}, &reads_a_key, &presses_a), 0);
+    EXPECT_EQ(seen.key, 'a');
+    EXPECT_EQ(seen.autoplay_calls, 30);  // the program ended just after frame 30
+    EXPECT_EQ(run({"--max-ms", "1000"}, &runs_forever, &presses_a), kExitTimeLimit);
+    EXPECT_EQ(seen.autoplay_calls, 30);  // not without --autoplay
+}
+
 // Refusals stop before the machine is built, with status 2 and one line each; a bad
 // option is followed by the usage on stderr, which the report leaves out.
 TEST_F(RunSequenceTest, OptionsThatCannotRunAreRefusedOnceBeforeTheProgram) {
@@ -348,6 +392,22 @@ TEST_F(RunSequenceTest, OptionsThatCannotRunAreRefusedOnceBeforeTheProgram) {
             EXPECT_EQ(stderr_, report);
         }
     }
+}
+
+TEST_F(RunSequenceTest, AnUnwritableLogIsReported) {
+    EXPECT_EQ(run_as_given({"--log", "/nonexistent/x.log"}, &returns_0x1234), kExitHostError);
+    EXPECT_EQ(stderr_, "demo: cannot write the log \"/nonexistent/x.log\"\n");
+    EXPECT_EQ(seen.program_calls, 0);
+}
+
+TEST_F(RunSequenceTest, ALogThatCannotBeWrittenWholeIsExitStatus1) {
+    const std::string full = pc::testing::full_disk_file(dir_);
+    if (full.empty()) GTEST_SKIP() << "this system has no /dev/full";
+    const std::string names = "log \"" + full + "\"";
+    expect_full_disk_fails(
+        {{"program returns", {"--log", full}, &returns_0x1234, names},
+         {"time limit", {"--log", full, "--max-ms", "300"}, &runs_forever, names}},
+        full);
 }
 
 }  // namespace
