@@ -6,56 +6,24 @@
 #include <vector>
 
 #include "platform/vga_renderer.h"
+#include "scaler_buffers.h"
 
 namespace pc::host {
 namespace {
 
-constexpr std::uint32_t kSentinel = 0x5A5A5A5A;
-
-// A frame in which every pixel tells where it is: red x % 256, green y % 256, blue
-// x / 256 * 16 + y / 256.
-std::vector<std::uint32_t> numbered_frame() {
-    std::vector<std::uint32_t> f(VgaRenderer::kFramePixels);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            f[static_cast<std::size_t>(y) * 640 + x] =
-                VgaRenderer::rgba(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                                  static_cast<std::uint8_t>(x / 256 * 16 + y / 256));
-    return f;
-}
-
-// A buffer of w x h 32-bit pixels whose rows are `pad` pixels longer than the picture.
-struct Buffer {
-    Buffer(int w, int h, int pad = 0)
-        : w(w), h(h), stride(w + pad), pixels(static_cast<std::size_t>(stride) * h, kSentinel) {}
-    PixelBuffer view() {
-        return {pixels.data(), stride * static_cast<int>(sizeof(std::uint32_t)), w, h};
-    }
-    std::uint32_t at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * stride + x];
-    }
-    int w, h, stride;
-    std::vector<std::uint32_t> pixels;
-};
+using testing::Buffer;
+using testing::expect_only_in;
+using testing::Frame;
+using testing::kSentinel;
+using testing::numbered_frame;
 
 // Every pixel of `buf` inside `drawn` shows the frame pixel that the whole `scale` puts
 // there from `box`; every other pixel is untouched.
-void expect_drawn_only_in(const Buffer& buf, const std::vector<std::uint32_t>& frame,
-                          const Rect& box, int scale, const Rect& drawn) {
-    for (int y = 0; y < buf.h; ++y) {
-        for (int x = 0; x < buf.stride; ++x) {
-            const bool inside =
-                x >= drawn.x && x < drawn.x + drawn.w && y >= drawn.y && y < drawn.y + drawn.h;
-            const std::uint32_t expected =
-                inside ? frame[static_cast<std::size_t>((y - box.y) / scale) * 640 +
-                               (x - box.x) / scale]
-                       : kSentinel;
-            if (buf.at(x, y) != expected) {
-                FAIL() << "at " << x << "," << y << ": " << std::hex << buf.at(x, y)
-                       << " instead of " << expected;
-            }
-        }
-    }
+void expect_drawn_only_in(const Buffer& buf, const Frame& frame, const Rect& box, int scale,
+                          const Rect& drawn) {
+    expect_only_in(buf, drawn, [&](int x, int y) {
+        return frame[static_cast<std::size_t>((y - box.y) / scale) * 640 + (x - box.x) / scale];
+    });
 }
 
 TEST(PictureScaler, BandRectCoversTheBufferRowsThatShowTheBand) {
@@ -171,14 +139,7 @@ TEST(PictureScaler, RefusesABoxOutsideTheBuffer) {
 TEST(PictureScaler, FillRectIsClippedToTheBuffer) {
     Buffer buf(10, 10, 2);
     fill_rect(buf.view(), {-5, 8, 8, 5}, 7);
-    int filled = 0;
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < buf.stride; ++x) {
-            const bool inside = x < 3 && y >= 8;
-            EXPECT_EQ(buf.at(x, y), inside ? 7u : kSentinel) << x << "," << y;
-            filled += inside;
-        }
-    EXPECT_EQ(filled, 6);
+    expect_only_in(buf, {0, 8, 3, 2}, [](int, int) { return 7u; });
 }
 
 }  // namespace

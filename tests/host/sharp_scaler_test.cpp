@@ -2,47 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/vga_renderer.h"
+#include "scaler_buffers.h"
 
 namespace pc::host {
 namespace {
 
-constexpr std::uint32_t kSentinel = 0x5A5A5A5A;
-
-// A w x h buffer of 32-bit pixels, rows `pad` pixels longer than the picture, all sentinel.
-struct Buffer {
-    Buffer(int w, int h, int pad = 0)
-        : w(w), h(h), stride(w + pad), pixels(static_cast<std::size_t>(stride) * h, kSentinel) {}
-    PixelBuffer view() {
-        return {pixels.data(), stride * static_cast<int>(sizeof(std::uint32_t)), w, h};
-    }
-    std::uint32_t at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * stride + x];
-    }
-    int w, h, stride;
-    std::vector<std::uint32_t> pixels;
-};
-
-using Frame = std::vector<std::uint32_t>;
-
-Frame flat_frame(std::uint32_t pixel) {
-    return Frame(VgaRenderer::kFramePixels, pixel);
-}
-
-// Black with 1-pixel white lines on every 16th row and column, and the frame's outermost
-// rows and columns white too.
-Frame grid_frame() {
-    Frame f(VgaRenderer::kFramePixels, VgaRenderer::rgba(0, 0, 0));
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (x % 16 == 0 || y % 16 == 0 || x == 639 || y == 479)
-                f[static_cast<std::size_t>(y) * 640 + x] = VgaRenderer::rgba(255, 255, 255);
-    return f;
-}
+using testing::Buffer;
+using testing::contains;
+using testing::expect_only_in;
+using testing::flat_frame;
+using testing::Frame;
+using testing::grid_frame;
+using testing::kSentinel;
 
 const ChangedRegion kWhole{{0, 480}, 0, 640};
 
@@ -119,12 +96,7 @@ TEST(SharpScaler, AFlatFrameGivesAFlatBoxAndNothingOutsideIt) {
         Buffer buf(box.x + box.w + 3, box.y + box.h + 2, 1);
         SharpScaler scaler(box.w, box.h);
         scaler.draw_region(frame, kWhole, box, buf.view(), PixelLayout::frame());
-        for (int y = 0; y < buf.h; ++y)
-            for (int x = 0; x < buf.stride; ++x) {
-                const bool inside =
-                    x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
-                ASSERT_EQ(buf.at(x, y), inside ? colour : kSentinel) << x << "," << y;
-            }
+        expect_only_in(buf, box, [&](int, int) { return colour; });
     }
 }
 
@@ -220,10 +192,8 @@ TEST(SharpScaler, AChangedRegionRedrawsEveryPixelThatReadsIt) {
         Buffer fresh(box.x + box.w, box.y + box.h);
         scaler.draw_region(after, region, box, fresh.view(), PixelLayout::frame());
         for (int y = 0; y < fresh.h; ++y)
-            for (int x = 0; x < fresh.w; ++x) {
-                const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-                ASSERT_EQ(fresh.at(x, y) != kSentinel, inside) << x << "," << y;
-            }
+            for (int x = 0; x < fresh.w; ++x)
+                ASSERT_EQ(fresh.at(x, y) != kSentinel, contains(r, x, y)) << x << "," << y;
         // The rectangle is no larger than the pixels that changed, widened by the mixed
         // pixel at each side.
         int changed_left = box.w, changed_right = -1, changed_top = box.h, changed_bottom = -1;
