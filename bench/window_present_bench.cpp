@@ -10,76 +10,65 @@
 #include "host/window/surface_presenter.h"
 #include "platform/scheduler.h"
 #include "platform/vga.h"
+#include "varied_picture.h"
 
 namespace {
 
 using pc::host::ScalingMode;
 
-// Mode 0x12 with every visible byte of every plane holding a varied pattern.
-void fill_picture(pc::Vga& vga) {
-    vga.set_mode(pc::Vga::kModeGraphics);
-    std::uint32_t x = 12345;
-    for (int p = 0; p < pc::Vga::kPlanes; ++p) {
-        for (int offset = 0; offset < pc::Vga::kVisibleBytes; ++offset) {
-            x = x * 1103515245u + 12345u;
-            vga.set_plane_byte(p, static_cast<std::uint16_t>(offset),
-                               static_cast<std::uint8_t>(x >> 16));
-        }
-    }
-}
-
-struct Window {
-    Window(int w, int h, ScalingMode scaling) {
+// A window of state.range(0) x state.range(1) on the dummy driver with the surface
+// presenter for the scaling state.range(2), and the varied picture in the display frame,
+// converted whole. `ready` is false (the benchmark skipped) when no window surface opened.
+struct Scene {
+    explicit Scene(benchmark::State& state)
+        : scaling(static_cast<ScalingMode>(state.range(2))), vga(scheduler) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_InitSubSystem(SDL_INIT_VIDEO);
-        window = SDL_CreateWindow("bench", 0, 0, w, h, 0);
+        window = SDL_CreateWindow("bench", 0, 0, static_cast<int>(state.range(0)),
+                                  static_cast<int>(state.range(1)), 0);
         presenter = pc::host::SurfacePresenter::open(window, scaling);
+        if (!presenter) {
+            state.SkipWithError("no window surface");
+            return;
+        }
+        ready = true;
+        fill_picture(vga);
+        display.refresh(vga);
+        state.SetLabel(scaling == ScalingMode::integer ? "integer" : "sharp");
     }
-    ~Window() {
+    ~Scene() {
         presenter.reset();
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    ScalingMode scaling;
     SDL_Window* window = nullptr;
     std::unique_ptr<pc::host::SurfacePresenter> presenter;
+    bool ready = false;
+    pc::Scheduler scheduler;
+    pc::Vga vga;
+    pc::host::DisplayFrame display;
 };
 
 // A whole frame drawn afresh (what a resize, an uncovered window or a fade costs).
 void BM_PresentWhole(benchmark::State& state) {
-    const auto scaling = static_cast<ScalingMode>(state.range(2));
-    Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), scaling);
-    if (!w.presenter) {
-        state.SkipWithError("no window surface");
-        return;
-    }
-    pc::Scheduler scheduler;
-    pc::Vga vga(scheduler);
-    fill_picture(vga);
-    pc::host::DisplayFrame display;
-    display.refresh(vga);
-    const pc::host::FrameChanges changes = display.take_changes();
-    for (auto _ : state) w.presenter->present(display, changes, true);
-    state.SetLabel(scaling == ScalingMode::integer ? "integer" : "sharp");
+    Scene scene(state);
+    if (!scene.ready) return;
+    const pc::host::FrameChanges changes = scene.display.take_changes();
+    for (auto _ : state) scene.presenter->present(scene.display, changes, true);
 }
 
 // A band of 110 rows in which 28 pixels of each changed, as in a game of shooter.
 void BM_PresentBand(benchmark::State& state) {
-    const auto scaling = static_cast<ScalingMode>(state.range(2));
-    Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), scaling);
-    if (!w.presenter) {
-        state.SkipWithError("no window surface");
-        return;
-    }
-    pc::Scheduler scheduler;
-    pc::Vga vga(scheduler);
-    fill_picture(vga);
-    pc::host::DisplayFrame display;
-    display.refresh(vga);
-    w.presenter->present(display, display.take_changes(), true);
+    Scene scene(state);
+    if (!scene.ready) return;
+    scene.presenter->present(scene.display, scene.display.take_changes(), true);
     pc::host::FrameChanges changes;
     for (int row = 200; row < 310; ++row) changes.rows.set(row, 300, 328);
-    for (auto _ : state) w.presenter->present(display, changes, false);
-    state.SetLabel(scaling == ScalingMode::integer ? "integer" : "sharp");
+    for (auto _ : state) scene.presenter->present(scene.display, changes, false);
 }
 
 constexpr auto kInteger = static_cast<std::int64_t>(ScalingMode::integer);
