@@ -11,10 +11,6 @@
 namespace crates::testing {
 namespace {
 
-using pc::testing::cut;
-using pc::testing::deleted;
-using pc::testing::nothing_lost;
-
 // Space ends the intro 6 s in, Esc leaves the option screen 2 s in, Space ends the
 // farewell 1 s in.
 struct Crates {
@@ -36,18 +32,20 @@ struct Crates {
 
 using LostDataFileTest = pc::testing::LostDataFileTest<Crates>;
 
+using pc::testing::FileLoss;
+
 const pc::testing::LostFileCase<Crates> kCases[] = {
     {"TheSmallFontDeletedBeforeTheFarewell",
      {},
      Stage::kOptions,
-     deleted("e14x8.fon"),
+     FileLoss::deleted("e14x8.fon"),
      Stage::kFarewell,
      "cannot go on",
      "\"e14x8.fon\", the 8x14 font: missing (looked for in the current directory)"},
     {"TheSmallFontCutBeforeTheFarewell",
      {},
      Stage::kOptions,
-     cut("e14x8.fon", 100),
+     FileLoss::cut("e14x8.fon", 100),
      Stage::kFarewell,
      "cannot go on",
      "\"e14x8.fon\", the 8x14 font: too short: 3 584 bytes needed, the file has 100 bytes "
@@ -57,7 +55,7 @@ const pc::testing::LostFileCase<Crates> kCases[] = {
     {"TheSmallFontDeletedBeforeTheTitleIsDrawn",
      {},
      Stage::kIntro,
-     deleted("e14x8.fon"),
+     FileLoss::deleted("e14x8.fon"),
      Stage::kIntro,
      "cannot start",
      "\"e14x8.fon\", the 8x14 font: missing (looked for in the current directory)"},
@@ -65,7 +63,7 @@ const pc::testing::LostFileCase<Crates> kCases[] = {
     {"WithNothingLostThePlayEndsByItself",
      {},
      Stage::kOptions,
-     nothing_lost(),
+     FileLoss::none(),
      Stage::kFarewell,
      nullptr,
      nullptr},

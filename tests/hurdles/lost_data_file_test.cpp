@@ -13,10 +13,6 @@
 namespace hurdles::testing {
 namespace {
 
-using pc::testing::cut;
-using pc::testing::deleted;
-using pc::testing::nothing_lost;
-
 // Space ends the title 8 s in; the options screen gets the case's key 2 s in the first
 // time (Enter: the ten-round game; Esc: the farewell) and Esc after that; the demo player
 // plays the rounds and ends the reward; Space ends the farewell.
@@ -49,30 +45,32 @@ using LostDataFileTest = pc::testing::LostDataFileTest<Hurdles>;
 
 constexpr Hurdles::Choice kPlay{kScanEnter}, kLeave{kScanEsc};
 
+using pc::testing::FileLoss;
+
 const pc::testing::LostFileCase<Hurdles> kCases[] = {
     {"TheRewardTuneDeletedBeforeTheRewardOfAWonGame", kPlay, Stage::kReward,
-     deleted("yellowrt.not"), Stage::kReward, "cannot go on",
+     FileLoss::deleted("yellowrt.not"), Stage::kReward, "cannot go on",
      "\"yellowrt.not\", the tune: missing (looked for in the current directory)"},
     // 7 whole lines of 13 bytes, then 9 characters of the eighth.
-    {"TheRewardTuneCutBeforeTheRewardOfAWonGame", kPlay, Stage::kReward, cut("yellowrt.not", 100),
-     Stage::kReward, "cannot go on",
+    {"TheRewardTuneCutBeforeTheRewardOfAWonGame", kPlay, Stage::kReward,
+     FileLoss::cut("yellowrt.not", 100), Stage::kReward, "cannot go on",
      "\"yellowrt.not\", the tune: line 8 is cut short: the file ends after 9 characters of "
      "its 11 (looked for in the current directory)"},
-    {"TheEmblemCutBeforeTheFarewell", kLeave, Stage::kOptions, cut("Z.BIN", 100), Stage::kFarewell,
-     "cannot go on",
+    {"TheEmblemCutBeforeTheFarewell", kLeave, Stage::kOptions, FileLoss::cut("Z.BIN", 100),
+     Stage::kFarewell, "cannot go on",
      "\"Z.BIN\", the emblem: too short: 2 048 bytes needed, the file has 100 bytes (looked "
      "for in the current directory)"},
-    {"TheEmblemDeletedBeforeTheFarewell", kLeave, Stage::kOptions, deleted("Z.BIN"),
+    {"TheEmblemDeletedBeforeTheFarewell", kLeave, Stage::kOptions, FileLoss::deleted("Z.BIN"),
      Stage::kFarewell, "cannot go on",
      "\"Z.BIN\", the emblem: missing (looked for in the current directory)"},
     // The title is part of the start: a tune lost while it shows stops the program saying
     // that it cannot start.
-    {"TheRewardTuneDeletedDuringTheTitle", kPlay, Stage::kTitle, deleted("yellowrt.not"),
+    {"TheRewardTuneDeletedDuringTheTitle", kPlay, Stage::kTitle, FileLoss::deleted("yellowrt.not"),
      Stage::kTitle, "cannot start",
      "\"yellowrt.not\", the tune: missing (looked for in the current directory)"},
     // The same play with nothing lost reaches the reward and ends by itself.
-    {"WithNothingLostThePlayEndsByItself", kPlay, Stage::kReward, nothing_lost(), Stage::kFarewell,
-     nullptr, nullptr},
+    {"WithNothingLostThePlayEndsByItself", kPlay, Stage::kReward, FileLoss::none(),
+     Stage::kFarewell, nullptr, nullptr},
 };
 
 TEST_P(LostDataFileTest, StopsNamingTheFile) {

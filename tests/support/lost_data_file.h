@@ -35,16 +35,11 @@ namespace pc::testing {
 struct FileLoss {
     const char* file = nullptr;                 // nullptr: nothing is lost
     std::optional<std::uintmax_t> cut_to = {};  // cut to this size, else deleted
+
+    static FileLoss none() { return {}; }
+    static FileLoss deleted(const char* file) { return {file}; }
+    static FileLoss cut(const char* file, std::uintmax_t size) { return {file, size}; }
 };
-inline FileLoss nothing_lost() {
-    return {};
-}
-inline FileLoss deleted(const char* file) {
-    return {file};
-}
-inline FileLoss cut(const char* file, std::uintmax_t size) {
-    return {file, size};
-}
 
 template <typename Program>
 struct LostFileCase {
