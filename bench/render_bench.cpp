@@ -13,13 +13,21 @@
 
 namespace {
 
-void BM_RenderFrame(benchmark::State& state) {
+// The varied picture, rendered once into a frame.
+struct Rendered {
+    Rendered() : vga(scheduler) {
+        fill_picture(vga);
+        renderer.render(vga, frame);
+    }
     pc::Scheduler scheduler;
-    pc::Vga vga(scheduler);
-    fill_picture(vga);
+    pc::Vga vga;
     pc::VgaRenderer renderer;
-    std::vector<std::uint32_t> frame(pc::VgaRenderer::kFramePixels);
-    renderer.render(vga, frame);
+    std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(pc::VgaRenderer::kFramePixels);
+};
+
+void BM_RenderFrame(benchmark::State& state) {
+    Rendered r;
+    pc::Vga& vga = r.vga;
     std::uint8_t level = 0;
     for (auto _ : state) {
         // A shown colour changes each time, as in a fade: every row is converted again.
@@ -28,25 +36,20 @@ void BM_RenderFrame(benchmark::State& state) {
         vga.out(0x3C9, level);
         vga.out(0x3C9, level);
         vga.out(0x3C9, level);
-        const bool changed = renderer.render(vga, frame);
+        const bool changed = r.renderer.render(vga, r.frame);
         benchmark::DoNotOptimize(changed);
-        benchmark::DoNotOptimize(frame.data());
+        benchmark::DoNotOptimize(r.frame.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(frame.size() * sizeof(std::uint32_t)));
+                            static_cast<std::int64_t>(r.frame.size() * sizeof(std::uint32_t)));
 }
 BENCHMARK(BM_RenderFrame);
 
 void BM_RenderUnchanged(benchmark::State& state) {
-    pc::Scheduler scheduler;
-    pc::Vga vga(scheduler);
-    fill_picture(vga);
-    pc::VgaRenderer renderer;
-    std::vector<std::uint32_t> frame(pc::VgaRenderer::kFramePixels);
-    renderer.render(vga, frame);
+    Rendered r;
     for (auto _ : state) {
-        const bool changed = renderer.render(vga, frame);
+        const bool changed = r.renderer.render(r.vga, r.frame);
         benchmark::DoNotOptimize(changed);
         if (changed) state.SkipWithError("an unchanged picture was rendered");
     }
