@@ -5,7 +5,11 @@
 // their threads by what they do) against the native program's and against pages that do
 // the least (a canvas changing every frame with a silent AudioWorklet, an empty
 // requestAnimationFrame loop, a still page), the sound queue, the times the output ran
-// dry, and the delay from a key to its sound as the output's time stamps tell it. Run by
+// dry, and the delay from a key to its sound as the output's time stamps tell it. Then
+// the same game twice more without the demo player, its keys given at the very frames
+// the demo player had them: once as keys with the keypad hidden, once as touches of the
+// keypad's buttons with the keypad shown; both runs' event logs (key events and state
+// checkpoints) must be the demo player's, or the benchmark fails. Run by
 // bench/web_page.sh, which builds what it needs.
 //   node bench/web_page.js WEB_DIR NATIVE_RUN_DIR
 "use strict";
@@ -91,15 +95,101 @@ function tree(root) {
     return all;
 }
 
-// The game's page. With `touch`, on a touch screen of the same size, where the keypad
-// shows beside the picture, and a finger taps a keypad button every two seconds (one the
-// game ignores: the digit 1), as the keyboard's keys are given.
-async function page({ touch = false } = {}) {
+const kBrowserArgs = ["--headless=new", "--disable-gpu", "--disable-background-networking",
+                      "--disable-component-update", "--disable-sync", "--no-first-run",
+                      "--disable-quic", "--mute-audio"];
+
+// The same game given as keys or as touches (replayed below): the answers to the options
+// as the key script above gives them, each key held 60 ms, and the demo player's presses
+// and releases, both at the frames the demo player's own run had them. The buttons of the
+// keypad that give them (PcKeypad.buttons), by the scan codes of the event log.
+const kAnswers = [[3000, "fire"], [4560, "digit1"], [4920, "digit3"], [5280, "digit1"], [5640, "digit1"], [6000, "pause"]];
+const kButtons = { "39": "fire", "02": "digit1", "03": "digit2", "04": "digit3", "1c": "pause", "e04b": "left", "e04d": "right" };
+const end = to + 1000;  // the power goes off (the demo player's last keys are before it)
+const keyLines = (log) => log.split("\n").filter((l) => / key (down|up) /.test(l));
+const checkpoints = (log) => log.split("\n").filter((l) => / checkpoint /.test(l));
+
+// Steps { at, button, down } of the log's key lines.
+function stepsOf(log) {
+    return keyLines(log).map((l) => l.split(" ")).map(([t, , upDown, code]) => {
+        if (!(code in kButtons)) throw new Error(`the demo player pressed ${code}, which no button of the keypad gives`);
+        return { at: Number(t), button: kButtons[code], down: upDown === "down" };
+    });
+}
+
+// Gives the steps, by keys (`touch` false) or touches of the keypad's buttons: each group
+// of one virtual time while the emulated PC is held at that frame, so that the frame takes
+// them all, as tests/web/touch.test.js does; the hold lasts the few calls of giving them.
+// Then the power goes off at `end`; resolves with the event log.
+async function replay(tab, steps, touch) {
+    const cdp = touch ? await tab.createCDPSession() : null;
+    const buttons = await tab.evaluate((names) => Object.fromEntries(names.map((b) => {
+        const e = document.querySelector(`[data-key="${b}"]`);
+        const r = e ? e.getBoundingClientRect() : null;
+        return [b, { codes: PcKeypad.buttons[b].codes, at: r && r.width ? { x: r.left + r.width / 2, y: r.top + r.height / 2 } : null }];
+    })), [...new Set(steps.map((s) => s.button))]);
+    const touching = new Map();  // button -> touch point
+    let nextId = 1;
+    const groups = [];
+    for (const s of steps) {
+        if (groups.length && groups[groups.length - 1].at === s.at) groups[groups.length - 1].steps.push(s);
+        else groups.push({ at: s.at, steps: [s] });
+    }
+    for (const g of groups) {
+        // The log's times are rounded to microseconds: the frame a hair before them.
+        await tab.evaluate((t) => pcPage.holdAt(t), g.at - 0.01);
+        let keys = 0;
+        for (const s of g.steps) {
+            const { codes, at } = buttons[s.button];
+            keys += codes.length;
+            if (!touch) {
+                for (const c of s.down ? codes : [...codes].reverse())
+                    await (s.down ? tab.keyboard.down(c) : tab.keyboard.up(c));
+            } else if (s.down) {
+                if (!at) throw new Error(`no button ${s.button} on the screen`);
+                touching.set(s.button, { x: at.x, y: at.y, id: nextId++ });
+                await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [...touching.values()] });
+            } else {
+                await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [touching.get(s.button)] });
+                touching.delete(s.button);
+            }
+        }
+        // Every key in before the frame goes on.
+        const waiting = await tab.evaluate((n) => new Promise((resolve) => {
+            const t0 = performance.now();
+            const check = () => {
+                const w = pcPage.keysWaiting();
+                if (w >= n || performance.now() - t0 > 2000) {
+                    pcPage.resume();
+                    resolve(w);
+                } else {
+                    setTimeout(check, 0);
+                }
+            };
+            check();
+        }), keys);
+        if (waiting !== keys) throw new Error(`${waiting} keys waiting at ${g.at} ms where ${keys} were given (${JSON.stringify(g.steps)})`);
+    }
+    await tab.evaluate((t) => pcPage.holdAt(t), end);
+    await tab.evaluate(() => { pcPage.powerOff(); pcPage.resume(); });
+    await tab.waitForFunction(() => pcPage.state === "ended", { timeout: 30000, polling: 100 });
+    return tab.evaluate(() => pcPage.log);
+}
+
+// The game's page, in one of four ways:
+//   demo    the key script of the URL answers the options, the demo player plays, and a
+//           key the game ignores (right Shift) is given every two seconds: the keys' delay
+//           to their frames and their sound;
+//   oracle  the answers given as keys at their frames, the demo player plays, the event
+//           log kept (not measured): the game the two below play;
+//   keys    the oracle's keys (`steps`) given as keys at the same frames, no demo player;
+//   touch   the same as touches of the keypad's buttons, on a touch screen of the same
+//           height where the keypad shows beside the picture.
+async function page(mode, steps = null) {
+    const touch = mode === "touch";
     const server = await serve(webDir, 0);
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pc-web-bench-"));
-    const args = ["--headless=new", "--disable-gpu", "--disable-background-networking",
-                  "--disable-component-update", "--disable-sync", "--no-first-run",
-                  "--disable-quic", "--mute-audio"];
+    const args = [...kBrowserArgs];
     if (process.getuid() === 0) args.push("--no-sandbox");
     const browser = await puppeteer.launch({ executablePath: process.env.PC_CHROMIUM || "/usr/bin/chromium",
                                              headless: true, args, userDataDir: profile,
@@ -109,28 +199,21 @@ async function page({ touch = false } = {}) {
         // The picture at scale 2 (with the keypad beside it: the widest screen it needs).
         await tab.setViewport(touch ? { width: 1400 + 2 * 350, height: 1100, hasTouch: true }
                                     : { width: 1400, height: 1100 });
-        const url = `http://127.0.0.1:${server.address().port}/shooter.html?seed=1&autoplay=1&keys=${encodeURIComponent(keys)}`;
-        await tab.goto(url);
+        const query = mode === "demo" ? `seed=1&autoplay=1&keys=${encodeURIComponent(keys)}`
+                    : `seed=1&log=1&checkpoints=500${mode === "oracle" ? "&autoplay=1" : ""}`;
+        await tab.goto(`http://127.0.0.1:${server.address().port}/shooter.html?${query}`);
         await tab.waitForFunction(() => pcPage.state === "running", { timeout: 30000 });
-        let digit = null;
-        if (touch) {
-            if (!(await tab.evaluate(() => pcPage.keypad.shown))) throw new Error("no keypad on the touch screen");
-            digit = await tab.evaluate(() => {
-                const r = document.querySelector('[data-key="digit1"]').getBoundingClientRect();
-                return [r.left + r.width / 2, r.top + r.height / 2];
-            });
-            // The sound on, as a child's first touch does: the keypad's own buttons (the
-            // letters' panel and back), which give no key.
-            for (const b of ["letters", "back"]) {
-                const at = await tab.evaluate((k) => {
-                    const r = document.querySelector(`[data-key="${k}"]`).getBoundingClientRect();
-                    return [r.left + r.width / 2, r.top + r.height / 2];
-                }, b);
-                await tab.touchscreen.tap(...at);
-            }
-        } else {
-            await tab.keyboard.press("ShiftLeft");  // the sound on, as a child's first key does
-        }
+        const shown = await tab.evaluate(() => pcPage.keypad.shown);
+        if (shown !== touch) throw new Error(`the keypad ${shown ? "shown" : "hidden"} in the ${mode} run`);
+        const picture = await tab.evaluate(() => {
+            const r = document.getElementById("picture").getBoundingClientRect();
+            return `${r.width}x${r.height}`;
+        });
+        if (mode === "demo") await tab.keyboard.press("ShiftLeft");  // the sound on, as a child's first key does
+        // The others' sound starts with their first key or touch, the title's Space.
+        const answers = kAnswers.flatMap(([at, button]) => [{ at, button, down: true }, { at: at + 60, button, down: false }]);
+        const given = mode === "demo" ? null : replay(tab, steps || answers, touch);
+        if (mode === "oracle") return { log: await given };
         // Keys at moments of the wall clock: how long each waits for the next frame.
         await tab.evaluate(() => {
             window.pcBenchKeys = [];
@@ -148,10 +231,7 @@ async function page({ touch = false } = {}) {
         while ((await tab.evaluate(() => pcPage.virtualMs)) < to) {
             await sleep(237);
             queued.push(await tab.evaluate(() => pcPage.sound.queuedMs));
-            if (++pressed % 8 === 0) {
-                if (touch) await tab.touchscreen.tap(...digit);  // no key of the game while it plays
-                else await tab.keyboard.press("ShiftRight");  // no key of the game
-            }
+            if (++pressed % 8 === 0 && mode === "demo") await tab.keyboard.press("ShiftRight");  // no key of the game
         }
         const c1 = cpuTicks(pids);
         const g1 = threadTicks(pids);
@@ -164,16 +244,24 @@ async function page({ touch = false } = {}) {
             keyTimes: pcPage.keyTimes.slice(1), heard: pcPage.sound.heard,
             base: pcPage.sound.baseLatency, output: pcPage.sound.outputLatency,
             clock: pcPage.sound.clock(), wanted: pcPage.sound.wantedMs, spare: pcPage.sound.spareMs,
-            stats: pcPage.sound.stats, presents: pcPage.presents,
+            stats: pcPage.sound.stats, presents: pcPage.presents, pressed: pcPage.keypad.pressed,
         }), [t0[2], t0[5]]);
+        const log = given ? await given : null;
         return { t0, r, cpu: (100 * (c1 - c0)) / hz / ((w1 - w0) / 1000), processes: pids.length,
-                 threads: share(g0, g1, (w1 - w0) / 1000),
+                 threads: share(g0, g1, (w1 - w0) / 1000), picture, log,
                  queued: queued.filter((q) => q >= 0) };
     } finally {
         await browser.close();
         server.close();
         fs.rmSync(profile, { recursive: true, force: true });
     }
+}
+
+// The first line where two logs' lines differ, or null.
+function firstDifference(a, b) {
+    for (let i = 0; i < Math.max(a.length, b.length); i++)
+        if (a[i] !== b[i]) return `line ${i + 1}: ${JSON.stringify(a[i])} against ${JSON.stringify(b[i])}`;
+    return null;
 }
 
 // The yardstick in the browser: the least a page can do at 60 frames a second with sound,
@@ -219,9 +307,7 @@ async function floor(pages) {
     for (const [name, [html]] of Object.entries(pages)) fs.writeFileSync(path.join(dir, name + ".html"), html);
     fs.writeFileSync(path.join(dir, "silence.js"), kSilence);
     const server = await serve(dir, 0);
-    const args = ["--headless=new", "--disable-gpu", "--disable-background-networking",
-                  "--disable-component-update", "--disable-sync", "--no-first-run",
-                  "--disable-quic", "--mute-audio"];
+    const args = [...kBrowserArgs];
     if (process.getuid() === 0) args.push("--no-sandbox");
     const result = {};
     try {
@@ -307,8 +393,20 @@ function stats(values) {
 }
 
 (async () => {
-    const p = await page();
-    const touched = await page({ touch: true });
+    const p = await page("demo");
+    // The game by keys and by touch: the oracle's keys, each run's event log the oracle's.
+    const oracle = await page("oracle");
+    const steps = stepsOf(oracle.log);
+    const byKeys = await page("keys", steps);
+    const touched = await page("touch", steps);
+    for (const [what, lines] of [["key lines", keyLines], ["checkpoints", checkpoints]]) {
+        const expected = lines(oracle.log);
+        for (const [name, run] of [["by keys", byKeys], ["by touch", touched]]) {
+            const d = firstDifference(lines(run.log), expected);
+            if (d) throw new Error(`the game ${name} is not the demo player's: its ${what} differ, ${d}`);
+        }
+    }
+    if (touched.picture !== byKeys.picture) throw new Error(`the picture is ${touched.picture} by touch, ${byKeys.picture} by keys`);
     // The intervals between frames, and how many of them were dropped: longer than one and
     // a half times the median.
     const gapsOf = (frames) => {
@@ -349,9 +447,17 @@ function stats(values) {
     line("CPU, an empty requestAnimationFrame loop", `${yard.raf.cpu.toFixed(1)} % of one core`, "the same browser's least for 60 frames a second");
     line("CPU, a still page", `${yard.idle.cpu.toFixed(1)} % of one core`, "the same browser's least");
     line("CPU, the page beyond the bare canvas page", `${(p.cpu - least).toFixed(1)} % of one core`, "");
-    line("CPU, the same game by touch, keypad shown", `${touched.cpu.toFixed(1)} % of one core`,
-         `beside the bare canvas page: ${(touched.cpu - least).toFixed(1)} %`);
-    line("  by thread", parts(touched.threads), "");
+    console.log(`the same game by keys and by touch: ${keyLines(oracle.log).length} key events at the demo player's frames, ` +
+                `${checkpoints(oracle.log).length} checkpoints, both runs' event logs the demo player's; picture ${byKeys.picture} CSS px`);
+    for (const [name, run] of [["by keys, keypad hidden", byKeys], ["by touch, keypad shown", touched]]) {
+        const g = gapsOf(run.r.frames);
+        line(`CPU, the game ${name}`, `${run.cpu.toFixed(1)} % of one core`,
+             `beside the bare canvas page: ${(run.cpu - least).toFixed(1)} %`);
+        line("  by thread", parts(run.threads), "");
+        line("  frames dropped; interval median / max", `${g.dropped}; ${g.stats.median.toFixed(2)} / ${g.stats.max.toFixed(2)} ms`,
+             `virtual / wall ${((run.r.virtual - run.t0[0]) / (run.r.now - run.t0[1])).toFixed(4)}`);
+    }
+    line("keypad presses in the touch run", `${touched.r.pressed}`, `key downs in the log: ${keyLines(oracle.log).filter((l) => / down /.test(l)).length}`);
     line("sound queued (mean / max)", `${q.mean.toFixed(1)} / ${q.max.toFixed(1)} ms`, "");
     line("sound left after the output's blocks", `${p.r.spare.toFixed(1)} ms`, `wanted at the end: ${p.r.wanted} ms`);
     if (w) line("key to its frame (mean / max)", `${w.mean.toFixed(1)} / ${w.max.toFixed(1)} ms`, "a frame: 16.7 ms");

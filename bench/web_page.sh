@@ -1,7 +1,8 @@
 #!/bin/sh
 # The web page's figures beside the native window's (bench/web_page.js): builds the pages
 # of NATIVE_BUILD (default build, built) and the test's npm packages when missing, then
-# plays a whole game of shooter in headless Chromium and in a native window under Xvfb.
+# plays a whole game of shooter in headless Chromium (by the demo player, then its keys
+# again as keys and as touches of the keypad) and in a native window under Xvfb.
 # Usage: bench/web_page.sh [NATIVE_BUILD]. Needs Xvfb (Debian package xvfb).
 set -eu
 cd "$(dirname "$0")/.."
