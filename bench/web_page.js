@@ -244,9 +244,10 @@ async function page(mode, steps = null) {
             keyTimes: pcPage.keyTimes.slice(1), heard: pcPage.sound.heard,
             base: pcPage.sound.baseLatency, output: pcPage.sound.outputLatency,
             clock: pcPage.sound.clock(), wanted: pcPage.sound.wantedMs, spare: pcPage.sound.spareMs,
-            stats: pcPage.sound.stats, presents: pcPage.presents, pressed: pcPage.keypad.pressed,
+            stats: pcPage.sound.stats, presents: pcPage.presents,
         }), [t0[2], t0[5]]);
         const log = given ? await given : null;
+        r.pressed = await tab.evaluate(() => pcPage.keypad.pressed);  // the whole run's
         return { t0, r, cpu: (100 * (c1 - c0)) / hz / ((w1 - w0) / 1000), processes: pids.length,
                  threads: share(g0, g1, (w1 - w0) / 1000), picture, log,
                  queued: queued.filter((q) => q >= 0) };
