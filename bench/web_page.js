@@ -154,13 +154,14 @@ async function replay(tab, steps, touch) {
                 touching.delete(s.button);
             }
         }
-        // Every key in before the frame goes on.
+        // Every key in before the frame goes on: the next holdAt lets it go on and holds
+        // the next group's frame in one step (a resume() would leave the emulated PC
+        // running unheld for a round trip, on a busy machine past that frame).
         const waiting = await tab.evaluate((n) => new Promise((resolve) => {
             const t0 = performance.now();
             const check = () => {
                 const w = pcPage.keysWaiting();
                 if (w >= n || performance.now() - t0 > 2000) {
-                    pcPage.resume();
                     resolve(w);
                 } else {
                     setTimeout(check, 0);

@@ -154,7 +154,9 @@ async function play(name, input, steps, end, { autoplay = false, look = null } =
                     pcPage.keysWaiting())} waiting: ${e.message}`);
             });
             assert.equal(await page.evaluate(() => pcPage.keysWaiting()), keys, `keys given at ${g.at}`);
-            await page.evaluate(() => pcPage.resume());
+            // The next holdAt lets this frame go on and holds the next one in one step: a
+            // resume() first would leave the emulated PC running unheld for a round trip,
+            // and on a busy machine past the next group's frame.
         }
         await page.evaluate((t) => pcPage.holdAt(t), end);
         const last = await canvasPixels(page);

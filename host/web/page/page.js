@@ -41,7 +41,8 @@
         // Holds the emulated PC at its first frame at or after virtual time `ms`, before
         // that frame takes its keys: resolves with the frame's time once it is held. What
         // arrives until resume() is taken by that very frame, so that a test can give keys
-        // at the frames it chooses, by touch or mouse as a child would.
+        // at the frames it chooses, by touch or mouse as a child would. Called while a frame
+        // is held, it lets that frame go on and holds the later one in the same step.
         holdAt: (ms) => new Promise((resolve) => { hold = { at: ms, resolve, held: false }; }),
         resume: () => {
             hold = null;
