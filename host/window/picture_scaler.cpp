@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "host/core/display_frame.h"
 
@@ -124,11 +125,8 @@ void draw_band(std::span<const std::uint32_t> frame, RowBand band, const Rect& b
 
 void draw_region(std::span<const std::uint32_t> frame, ChangedRegion region, const Rect& box,
                  const PixelBuffer& dst, const PixelLayout& layout) {
-    if (frame.size() < static_cast<std::size_t>(kW) * kH)
-        throw std::invalid_argument("draw_band: frame too small");
-    if (box.x < 0 || box.y < 0 || box.w <= 0 || box.h <= 0 || box.x + box.w > dst.w ||
-        box.y + box.h > dst.h)
-        throw std::invalid_argument("draw_band: the picture does not fit the buffer");
+    check_frame_size(frame, "draw_band");
+    check_box_in_buffer(box, dst, "draw_band");
     region = clamped(region);
 
     const bool same_layout = layout.colours_as_frame();
@@ -153,6 +151,17 @@ void draw_region(std::span<const std::uint32_t> frame, ChangedRegion region, con
 #ifdef PC_PICTURE_SCALER_STREAM
     _mm_sfence();  // the streamed pixels are in memory before the buffer is handed on
 #endif
+}
+
+void check_frame_size(std::span<const std::uint32_t> frame, const char* who) {
+    if (frame.size() < static_cast<std::size_t>(kW) * kH)
+        throw std::invalid_argument(std::string(who) + ": frame too small");
+}
+
+void check_box_in_buffer(const Rect& box, const PixelBuffer& dst, const char* who) {
+    if (box.x < 0 || box.y < 0 || box.w <= 0 || box.h <= 0 || box.x + box.w > dst.w ||
+        box.y + box.h > dst.h)
+        throw std::invalid_argument(std::string(who) + ": the picture does not fit the buffer");
 }
 
 void fill_rect(const PixelBuffer& dst, const Rect& r, std::uint32_t pixel) {

@@ -70,6 +70,12 @@ void draw_band(std::span<const std::uint32_t> frame, RowBand band, const Rect& b
 void draw_region(std::span<const std::uint32_t> frame, ChangedRegion region, const Rect& box,
                  const PixelBuffer& dst, const PixelLayout& layout);
 
+// The checks both scalers make before drawing: each throws std::invalid_argument, its
+// message starting with `who`, when the frame is smaller than 640x480 or when `box` is
+// empty or does not lie in the buffer.
+void check_frame_size(std::span<const std::uint32_t> frame, const char* who);
+void check_box_in_buffer(const Rect& box, const PixelBuffer& dst, const char* who);
+
 // Fills `r` (clipped to the buffer) with `pixel`.
 void fill_rect(const PixelBuffer& dst, const Rect& r, std::uint32_t pixel);
 

@@ -163,13 +163,10 @@ void SharpScaler::scale_row(std::span<const std::uint32_t> frame, int row, int d
 
 void SharpScaler::draw_region(std::span<const std::uint32_t> frame, const ChangedRegion& region,
                               const Rect& box, const PixelBuffer& dst, const PixelLayout& layout) {
-    if (frame.size() < static_cast<std::size_t>(kW) * kH)
-        throw std::invalid_argument("draw_region: frame too small");
+    check_frame_size(frame, "draw_region");
     if (box.w != width() || box.h != height())
         throw std::invalid_argument("draw_region: the box is not of the scaler's size");
-    if (box.x < 0 || box.y < 0 || box.w <= 0 || box.h <= 0 || box.x + box.w > dst.w ||
-        box.y + box.h > dst.h)
-        throw std::invalid_argument("draw_region: the picture does not fit the buffer");
+    check_box_in_buffer(box, dst, "draw_region");
     const Rect r = region_rect(box, region);
     if (r.w <= 0 || r.h <= 0) return;
     const int d0 = r.x - box.x, d1 = d0 + r.w;
