@@ -102,8 +102,6 @@ void DisplayFrame::keep_planes(const Vga& vga) {
                     vga.plane(p).data(), Vga::kVisibleBytes);
 }
 
-namespace {}  // namespace
-
 bool DisplayFrame::update(Vga& vga) {
     if (!converted_) {
         renderer_.invalidate();
