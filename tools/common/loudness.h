@@ -17,6 +17,9 @@ namespace tools {
 
 inline constexpr double kBelowPeakDb = 60.0;
 inline constexpr double kWindowSeconds = 0.010;
+// The RMS level (dB of full scale) every generated sample of the games is scaled to, so
+// that they sound alike loud; the mixer's gains are set for it.
+inline constexpr double kSampleLoudnessDb = -16.0;
 
 struct Loudness {
     bool sounds = false;       // a sample is not zero
@@ -30,13 +33,16 @@ struct Loudness {
 inline double to_db(double linear) {
     return linear > 0 ? 20.0 * std::log10(linear) : -200.0;
 }
+inline double from_db(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 template <typename Sample>
 Loudness loudness(std::span<const Sample> x, double rate) {
     Loudness out;
     for (const Sample v : x) out.peak = std::max(out.peak, std::fabs(static_cast<double>(v)));
     if (out.peak <= 0) return out;
-    const double threshold = out.peak * std::pow(10.0, -kBelowPeakDb / 20.0);
+    const double threshold = out.peak * from_db(-kBelowPeakDb);
     const auto half = static_cast<std::ptrdiff_t>(kWindowSeconds * rate / 2);
     const auto n = static_cast<std::ptrdiff_t>(x.size());
     const auto square = [&](std::ptrdiff_t i) { return static_cast<double>(x[i]) * x[i]; };

@@ -31,10 +31,9 @@ namespace hurdles_samples {
 // gives 1 000 000 / 86 samples per second.
 inline constexpr int kSampleRate = 11628;
 inline constexpr std::size_t kMaxDataBytes = 1250;
-// Every sample is scaled to this RMS level (dB of full scale, over its own duration:
-// tools/common/loudness.h), so that the rounds sound alike loud; a recipe whose peak would
-// then pass kMaxPeak is refused.
-inline constexpr double kLoudnessDb = -16.0;
+// Every sample is scaled to the samples' RMS level (tools::kSampleLoudnessDb, over its own
+// duration: tools/common/loudness.h), so that the rounds sound alike loud; a recipe whose
+// peak would then pass kMaxPeak is refused.
 inline constexpr double kMaxPeak = 0.8;
 
 struct Layer {

@@ -96,7 +96,7 @@ std::vector<double> render_signal(const Recipe& recipe) {
     }
     const tools::Loudness loud = tools::loudness(std::span<const double>(out), kRate);
     if (!loud.sounds) return out;
-    const double gain = std::pow(10.0, kLoudnessDb / 20.0) / loud.rms;
+    const double gain = tools::from_db(tools::kSampleLoudnessDb) / loud.rms;
     if (gain * loud.peak > kMaxPeak)
         throw std::runtime_error(recipe.name +
                                  ": at the loudness of the samples its peak would be " +

@@ -69,9 +69,9 @@ std::vector<std::uint8_t> to_unsigned_8bit(std::vector<double> signal) {
     for (std::size_t k = 0; k < fade; ++k)
         signal[signal.size() - 1 - k] *= static_cast<double>(k) / static_cast<double>(fade);
     const tools::Loudness loud = tools::loudness(std::span<const double>(signal), kSampleRate);
-    const double gain =
-        loud.sounds ? std::min(std::pow(10.0, kLoudnessDb / 20.0) / loud.rms, kMaxPeak / loud.peak)
-                    : 0.0;
+    const double gain = loud.sounds ? std::min(tools::from_db(tools::kSampleLoudnessDb) / loud.rms,
+                                               kMaxPeak / loud.peak)
+                                    : 0.0;
     std::vector<std::uint8_t> bytes;
     bytes.reserve(signal.size());
     for (double v : signal) {

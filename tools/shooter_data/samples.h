@@ -9,11 +9,10 @@
 namespace shooter_data {
 
 inline constexpr int kSampleRate = 10000;
-// Every sample is scaled to this RMS level (dB of full scale, over its own duration:
-// tools/common/loudness.h), unless its peak would then pass kMaxPeak: the four sound alike
-// loud on the card and the converter. The byte of rest is one below the zero line, 0x80, so
-// that the speaker, which plays a byte above 0x7F as "on", is left off by a sample's end.
-inline constexpr double kLoudnessDb = -16.0;
+// Every sample is scaled to the samples' RMS level (tools::kSampleLoudnessDb, over its own
+// duration: tools/common/loudness.h), unless its peak would then pass kMaxPeak: the four
+// sound alike loud on the card and the converter. The byte of rest is one below the zero line,
+// 0x80, so that the speaker, which plays a byte above 0x7F as "on", is left off by a sample's end.
 inline constexpr double kMaxPeak = 0.92;
 inline constexpr std::uint8_t kRest = 0x7F;
 
