@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "host/window/letterbox.h"
 #include "host/window/sdl_library.h"
@@ -17,6 +18,14 @@ std::unique_ptr<RendererPresenter> RendererPresenter::open(SdlRenderer renderer,
     sdl().SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
     sdl().SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
     return std::make_unique<RendererPresenter>(std::move(renderer), std::move(texture), scaling);
+}
+
+RendererPresenter::RendererPresenter(SdlRenderer renderer, SdlTexture texture, ScalingMode scaling)
+    : renderer_(std::move(renderer)), texture_(std::move(texture)), scaling_(scaling) {
+    SDL_RendererInfo info{};
+    sdl().SDL_GetRendererInfo(renderer_.get(), &info);
+    max_texture_side_ = std::min(info.max_texture_width > 0 ? info.max_texture_width : 0,
+                                 info.max_texture_height > 0 ? info.max_texture_height : 0);
 }
 
 std::string RendererPresenter::name() const {
@@ -72,13 +81,9 @@ void RendererPresenter::present(const DisplayFrame& frame, const FrameChanges& c
     SDL_Renderer* r = renderer_.get();
     SDL_Texture* picture = texture_.get();
     if (fit.smooth) {
-        SDL_RendererInfo info{};
-        sdl().SDL_GetRendererInfo(r, &info);
-        const int max_side = std::min(info.max_texture_width > 0 ? info.max_texture_width : 0,
-                                      info.max_texture_height > 0 ? info.max_texture_height : 0);
         // The whole texture is drawn afresh: a renderer may lose what a target texture
         // held (SDL_RENDER_TARGETS_RESET), and the copy is the GPU's work.
-        if (SDL_Texture* big = prescaled(prescale_for(fit.box.w, fit.box.h, max_side));
+        if (SDL_Texture* big = prescaled(prescale_for(fit.box.w, fit.box.h, max_texture_side_));
             big && sdl().SDL_SetRenderTarget(r, big) == 0) {
             sdl().SDL_RenderCopy(r, texture_.get(), nullptr, nullptr);
             sdl().SDL_SetRenderTarget(r, nullptr);

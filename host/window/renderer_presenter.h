@@ -17,8 +17,7 @@ class RendererPresenter : public Presenter {
   public:
     // Draws with `renderer` (made for the window); nullptr when no texture can be made.
     static std::unique_ptr<RendererPresenter> open(SdlRenderer renderer, ScalingMode scaling);
-    RendererPresenter(SdlRenderer renderer, SdlTexture texture, ScalingMode scaling)
-        : renderer_(std::move(renderer)), texture_(std::move(texture)), scaling_(scaling) {}
+    RendererPresenter(SdlRenderer renderer, SdlTexture texture, ScalingMode scaling);
 
     void present(const DisplayFrame& frame, const FrameChanges& changes, bool repaint) override;
     std::string name() const override;
@@ -36,6 +35,7 @@ class RendererPresenter : public Presenter {
     SdlRenderer renderer_;  // destroyed after the textures
     SdlTexture texture_;
     ScalingMode scaling_;
+    int max_texture_side_ = 0;  // the renderer's largest texture (0: no limit known)
     SdlTexture prescaled_;
     int prescaled_scale_ = 0;
     bool targets_fail_ = false;  // the renderer cannot make a texture to draw into
