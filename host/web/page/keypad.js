@@ -171,24 +171,26 @@ class PcKeypad {
         this.size = null;
         this.onShow = () => {};  // the page lays itself out again
         page.keypad = { shown: this.shown, view: this.view, pressed: 0 };
-        for (const pad of pads) {
-            pad.addEventListener("pointerdown", (e) => this.down(e));
-            for (const type of ["pointerup", "pointercancel", "pointerleave"])
-                pad.addEventListener(type, (e) => this.up(e), true);
-            // A long press would open the browser's menu, a double tap zoom.
-            pad.addEventListener("contextmenu", (e) => e.preventDefault());
-        }
         picture.dataset.key = "picture";
-        picture.addEventListener("pointerdown", (e) => this.down(e));
-        for (const type of ["pointerup", "pointercancel", "pointerleave"])
-            picture.addEventListener(type, (e) => this.up(e), true);
         this.picture = picture;
+        for (const element of [...pads, picture]) {
+            element.addEventListener("pointerdown", (e) => this.down(e));
+            for (const type of ["pointerup", "pointercancel", "pointerleave"])
+                element.addEventListener(type, (e) => this.up(e), true);
+        }
+        // A long press would open the browser's menu, a double tap zoom.
+        for (const pad of pads) pad.addEventListener("contextmenu", (e) => e.preventDefault());
         this.build();
+    }
+
+    // The ways of laying out the view's pads.
+    ways(view) {
+        return this.layouts[view] || this.layouts.game;
     }
 
     // Pad `index` of the view's way `variant` of laying it out.
     pad(view, index, variant = this.variant) {
-        const ways = this.layouts[view] || this.layouts.game;
+        const ways = this.ways(view);
         return ways[Math.min(variant, ways.length - 1)][index];
     }
 
@@ -304,13 +306,13 @@ class PcKeypad {
         if (!this.shown) return;
         const ratio = window.devicePixelRatio || 1;
         const gapFor = (b) => Math.max(12, Math.round(b * 0.2));
-        const ways = (this.layouts[this.view] || this.layouts.game).length;
+        const ways = this.ways(this.view).length;
         const candidates = [];
         for (let variant = 0; variant < ways; variant++) {
+            const pads = this.ways(this.view)[variant];
             for (let b = PcKeypad.kMaxButton; b >= PcKeypad.kMinButton; b -= 2) {
                 const g = gapFor(b);
                 const span = (n) => n * b + (n - 1) * g + 2 * g;  // n cells and the pad's margins
-                const pads = [0, 1].map((i) => this.pad(this.view, i, variant));
                 const grids = pads.map((p) => (p.flow ? null : { cols: p.cols, rows: p.rows }));
                 const flowIndex = grids.indexOf(null);
                 if (flowIndex >= 0) {
@@ -352,7 +354,7 @@ class PcKeypad {
             // least size, and the picture gets what is left.
             const b = PcKeypad.kMinButton;
             const variant = ways - 1;
-            chosen = { variant, b, g: gapFor(b), grids: [0, 1].map((i) => this.pad(this.view, i, variant)).map((p) =>
+            chosen = { variant, b, g: gapFor(b), grids: this.ways(this.view)[variant].map((p) =>
                 (p.flow ? { cols: 4, rows: Math.ceil(p.flow[this.tab].length / 4) } : p)) };
         }
         if (chosen.variant !== this.variant) {
