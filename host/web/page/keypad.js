@@ -273,12 +273,15 @@ class PcKeypad {
         this.unhold(button, e.timeStamp);
     }
 
-    unhold(button, timeStamp = performance.now()) {
+    // One pointer less holds `button`: the last one lifts it.
+    unhold(button, timeStamp) {
         const n = this.held.get(button) - 1;
-        if (n > 0) {
-            this.held.set(button, n);
-            return;
-        }
+        if (n > 0) this.held.set(button, n);
+        else this.lift(button, timeStamp);
+    }
+
+    // The button comes up, however many pointers held it: its keys are released.
+    lift(button, timeStamp = performance.now()) {
         this.held.delete(button);
         button.classList.remove("down");
         const codes = PcKeypad.buttons[button.dataset.key].codes;
@@ -287,10 +290,7 @@ class PcKeypad {
 
     // Every button held comes up (the page lost the focus, or the keypad changes).
     release() {
-        for (const button of this.held.keys()) {
-            this.held.set(button, 1);
-            this.unhold(button);
-        }
+        for (const button of this.held.keys()) this.lift(button);
         this.pointers.clear();
     }
 
