@@ -20,12 +20,7 @@ class PcSoundProcessor extends AudioWorkletProcessor {
         this.queue.pull(out);
         for (let c = 1; c < outputs[0].length; c++) outputs[0][c].set(out);
         if (this.queue.stats.blocks % kReportEvery === 0 || this.queue.stats.dry !== dry) {
-            this.port.postMessage({ queuedMs: this.queue.ms(this.queue.queued),
-                                    lowMs: this.queue.takeLow(),
-                                    received: this.queue.stats.received,
-                                    stats: this.queue.stats,
-                                    playMs: this.queue.playMs(),
-                                    time: currentTime + out.length / sampleRate });
+            this.port.postMessage(this.queue.report(currentTime + out.length / sampleRate));
         }
         return true;
     }

@@ -113,9 +113,7 @@ class PcSound {
         node.onaudioprocess = (e) => {
             const out = e.outputBuffer.getChannelData(0);
             queue.pull(out);
-            this.report({ queuedMs: queue.ms(queue.queued), lowMs: queue.takeLow(),
-                          received: queue.stats.received, stats: queue.stats,
-                          playMs: queue.playMs(), time: e.playbackTime + out.length / audio.sampleRate });
+            this.report(queue.report(e.playbackTime + out.length / audio.sampleRate));
         };
         node.connect(this.gain);
         this.sink = (samples, endMs) => queue.push(samples, endMs);

@@ -85,6 +85,14 @@ globalThis.PcSoundQueue = class PcSoundQueue {
         return head.endMs - this.ms(head.samples.length - this.offset);
     }
 
+    // What the output tells the page after a block (page_sound.js): how much is queued, the
+    // least left since the last report, what has come, and the virtual time of the next
+    // sample with `time`, the output's time at which that sample is played.
+    report(time) {
+        return { queuedMs: this.ms(this.queued), lowMs: this.takeLow(), received: this.stats.received,
+                 stats: this.stats, playMs: this.playMs(), time };
+    }
+
     // Fills `out` (a Float32Array) with the next samples, or silence while waiting.
     pull(out) {
         this.stats.blocks++;
