@@ -36,8 +36,9 @@ class PcSound {
         this.dryBefore = 0;
         this.dryFreeSince = 0;
         this.muted = PcSound.load(PcSound.kStoreMuted) === "1";
-        const volume = Number(PcSound.load(PcSound.kStoreVolume));
-        this.volume = PcSound.load(PcSound.kStoreVolume) !== null && volume >= 0 && volume <= 1 ? volume : 1;
+        const storedVolume = PcSound.load(PcSound.kStoreVolume);
+        const volume = Number(storedVolume);
+        this.volume = storedVolume !== null && volume >= 0 && volume <= 1 ? volume : 1;
         page.sound = {
             state: "off", worklet: false, queuedMs: -1, spareMs: -1, stats: null,
             muted: this.muted, volume: this.volume,
