@@ -2,7 +2,7 @@
 // posts to it (one Float32Array per frame of the emulated display, with the virtual time
 // at its end) through a PcSoundQueue, and tells the page every few blocks, and at once
 // when the queue ran dry, how much is queued, the least it had left, and the virtual
-// time of the next sample with the output's time at which it is played (page.js).
+// time of the next sample with the output's time at which it is played (page_sound.js).
 import "./sound_queue.js";
 
 const kReportEvery = 12;  // blocks of 128 samples: 32 ms at 48 000 Hz

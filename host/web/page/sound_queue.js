@@ -10,7 +10,8 @@
 // of the next sample it plays (playMs), and the page the delay from an event to its sound.
 //
 // Shared by the AudioWorklet (audio_worklet.js) and the ScriptProcessor fallback
-// (page.js), and loaded by both as a plain script that defines globalThis.PcSoundQueue.
+// (page_sound.js), and loaded by both as a plain script that defines
+// globalThis.PcSoundQueue.
 "use strict";
 
 globalThis.PcSoundQueue = class PcSoundQueue {
