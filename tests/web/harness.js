@@ -33,31 +33,31 @@ function route(urlPath) {
 
 // Starts the server of `dir` (the pages) and the browser for the test file that calls it.
 function useBrowser({ dir = webDir } = {}) {
-before(async () => {
-    assert.ok(webDir && fs.existsSync(path.join(webDir, "index.html")), "PC_WEB_DIR holds no pages");
-    assert.ok(nativeRun && fs.existsSync(path.join(nativeRun, "shooter")), "PC_NATIVE_RUN holds no programs");
-    h.scratch = fs.mkdtempSync(path.join(os.tmpdir(), "pc-web-test-"));
-    if (typeof dir === "function") dir = dir(h.scratch);
-    h.server = await serve(dir, 0, route);
-    h.base = `http://127.0.0.1:${h.server.address().port}`;
-    const args = ["--headless=new", "--disable-gpu", "--disable-background-networking",
-                  "--disable-component-update", "--disable-sync", "--no-first-run",
-                  "--disable-quic", "--mute-audio"];
-    if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-    h.browser = await puppeteer.launch({
-        executablePath: chromium, headless: true, args, timeout: kStep,
-        // Above the longest wait in the page (a wait is one call of the protocol).
-        protocolTimeout: kRun + kStep,
-        userDataDir: path.join(h.scratch, "profile"),
+    before(async () => {
+        assert.ok(webDir && fs.existsSync(path.join(webDir, "index.html")), "PC_WEB_DIR holds no pages");
+        assert.ok(nativeRun && fs.existsSync(path.join(nativeRun, "shooter")), "PC_NATIVE_RUN holds no programs");
+        h.scratch = fs.mkdtempSync(path.join(os.tmpdir(), "pc-web-test-"));
+        if (typeof dir === "function") dir = dir(h.scratch);
+        h.server = await serve(dir, 0, route);
+        h.base = `http://127.0.0.1:${h.server.address().port}`;
+        const args = ["--headless=new", "--disable-gpu", "--disable-background-networking",
+                      "--disable-component-update", "--disable-sync", "--no-first-run",
+                      "--disable-quic", "--mute-audio"];
+        if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+        h.browser = await puppeteer.launch({
+            executablePath: chromium, headless: true, args, timeout: kStep,
+            // Above the longest wait in the page (a wait is one call of the protocol).
+            protocolTimeout: kRun + kStep,
+            userDataDir: path.join(h.scratch, "profile"),
+        });
     });
-});
 
-after(async () => {
-    if (h.browser) await h.browser.close().catch(() => {});
-    if (h.server) h.server.close();
-    if (h.scratch) fs.rmSync(h.scratch, { recursive: true, force: true });
-});
-return h;
+    after(async () => {
+        if (h.browser) await h.browser.close().catch(() => {});
+        if (h.server) h.server.close();
+        if (h.scratch) fs.rmSync(h.scratch, { recursive: true, force: true });
+    });
+    return h;
 }
 
 // A page in a browser context of its own (a window of its own: a tab behind another
@@ -123,7 +123,6 @@ function firstDifference(a, b) {
         }
     return null;
 }
-
 
 module.exports = { h, useBrowser, open, state, until, sleep, canvasPixels, native, comparableLog,
                    firstDifference, kStep, kRun, kTest };
